@@ -1,15 +1,25 @@
 # Builds the plug-ins for 32-bit Windows and runs their tests under Wine. CMake does the work; this file
 # only puts the steps in order and installs what a fresh Debian 12 machine lacks.
+#
+# EMULATE_32BIT=1 runs every Windows program through qemu's i386 emulation, as on machines whose kernel
+# runs no 32-bit programs, so that path can be measured and tested on any machine.
 PRESET := release
 BUILD := build
 DIST := dist
+# The build tools and their tests, built for this machine.
+NATIVE_PRESET := tools
+
+export EMULATE_32BIT
+EMULATION := $(if $(EMULATE_32BIT),scripts/emulate-32bit.sh)
+# Runs a Windows program of the build in its Wine prefix; with a display where it draws.
+WINE := $(EMULATION) scripts/wine-run.sh $(BUILD)/wineprefix
+WITH_DISPLAY := $(EMULATION) scripts/with-display.sh $(BUILD)/wineprefix
 
 .PHONY: all deps configure build test benchmark preview-fps shaders shader-slots textures format clean
 
 # The stand-in game drawing through the real plug-in on Wine's Direct3D 9, in the release folder as its
 # game folder; the picture stays outside the player's zip.
-PREVIEW := scripts/with-display.sh $(BUILD)/wineprefix scripts/wine-run.sh $(BUILD)/wineprefix \
-  $(BUILD)/bin/surface_preview.exe
+PREVIEW := $(WITH_DISPLAY) scripts/wine-run.sh $(BUILD)/wineprefix $(BUILD)/bin/surface_preview.exe
 PREVIEW_FRAMES := 30
 
 all: build
@@ -25,20 +35,25 @@ deps:
 
 configure: deps
 	@echo "==> Configuring"
+	@cmake --preset $(NATIVE_PRESET) >/dev/null
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
-	@echo "==> Building"
+	@echo "==> Building the tools for this machine"
+	@cmake --build --preset $(NATIVE_PRESET)
+	@echo "==> Building for Windows"
 	@cmake --build --preset $(PRESET)
 
 test: build
+	@echo "==> Testing the tools"
+	@ctest --preset $(NATIVE_PRESET)
 	@echo "==> Testing under Wine"
-	@scripts/with-display.sh $(BUILD)/wineprefix ctest --preset $(PRESET)
+	@$(WITH_DISPLAY) ctest --preset $(PRESET)
 
 # The render callback's own cost per mesh and the plug-in sizes; a measurement, printed, never a test.
 benchmark: build
 	@echo "==> Measuring the render callback and the plug-in sizes"
-	@scripts/wine-run.sh $(BUILD)/wineprefix $(BUILD)/bin/speed_benchmark.exe
+	@$(WINE) $(BUILD)/bin/speed_benchmark.exe
 
 # Frames per second of the preview scene on this machine's Direct3D 9 (llvmpipe under Xvfb).
 preview-fps: all
@@ -46,23 +61,18 @@ preview-fps: all
 	@$(PREVIEW) $(DIST) --frames $(PREVIEW_FRAMES)
 
 # Assembles the shader sources again into the committed bytecode arrays.
-SHADERS := surface_shader/shaders
-ASSEMBLER := scripts/wine-run.sh $(BUILD)/wineprefix $(BUILD)/bin/shader_assembler.exe
-shaders: build
-	@echo "==> Assembling the surface shaders into $(SHADERS)/surface_shader_code.cpp"
-	@$(ASSEMBLER) generate $(SHADERS)/surface_shader_code.cpp surface_shader_code.h \
-	  SurfaceVertexShaderCode $(SHADERS)/surface_vertex_shader.asm $(SHADERS)/surface_vertex_shader.constants \
-	  SurfacePixelShaderCode $(SHADERS)/surface_pixel_shader.asm $(SHADERS)/surface_pixel_shader.constants
+shaders: configure
+	@echo "==> Assembling the surface shaders"
+	@cmake --build --preset $(NATIVE_PRESET) --target shaders
 
 # Instruction slots of each shader program, by the shader model's counting rules.
-shader-slots: build
-	@$(ASSEMBLER) slots $(SHADERS)/surface_vertex_shader.asm $(SHADERS)/surface_pixel_shader.asm
+shader-slots: configure
+	@cmake --build --preset $(NATIVE_PRESET) --target shader-slots
 
 # Generates the default textures again into the committed files.
-TEXTURES := extra_resources/textures
-textures: build
-	@echo "==> Generating the default textures in $(TEXTURES)/"
-	@scripts/wine-run.sh $(BUILD)/wineprefix $(BUILD)/bin/texture_generator.exe $(TEXTURES)
+textures: configure
+	@echo "==> Generating the default textures"
+	@cmake --build --preset $(NATIVE_PRESET) --target textures
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -5,7 +5,7 @@ set -euo pipefail
 
 prefix=$1
 shift
-"$(dirname "$0")/wine-session.sh" start "$prefix"
-export WINEPREFIX=$(realpath -m "$prefix")
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+here=$(dirname "$0")
+"$here/wine-session.sh" start "$prefix"
+. "$here/wine-environment.sh" "$prefix"
 exec wine "$@"

@@ -8,8 +8,7 @@
 set -euo pipefail
 
 action=$1
-export WINEPREFIX=$(realpath -m "$2")
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine-environment.sh" "$2"
 
 case "$action" in
 start)

@@ -3,19 +3,19 @@
 // Direct3D picks the face by the direction's largest component and reads the image at
 // s = sc / |ma|, t = tc / |ma| with, per face, (sc, tc, ma): +X (-z, -y, x), -X (z, -y, x),
 // +Y (x, z, y), -Y (x, -z, y), +Z (x, -y, z), -Z (-x, -y, z).
-Vector3 CubeFaceDirection(D3DCUBEMAP_FACES face, double s, double t) {
+Vector3 CubeFaceDirection(CubeFace face, double s, double t) {
   switch (face) {
-    case D3DCUBEMAP_FACE_POSITIVE_X:
+    case CubeFace::PositiveX:
       return {1.0, -t, -s};
-    case D3DCUBEMAP_FACE_NEGATIVE_X:
+    case CubeFace::NegativeX:
       return {-1.0, -t, s};
-    case D3DCUBEMAP_FACE_POSITIVE_Y:
+    case CubeFace::PositiveY:
       return {s, 1.0, t};
-    case D3DCUBEMAP_FACE_NEGATIVE_Y:
+    case CubeFace::NegativeY:
       return {s, -1.0, -t};
-    case D3DCUBEMAP_FACE_POSITIVE_Z:
+    case CubeFace::PositiveZ:
       return {s, -t, 1.0};
-    case D3DCUBEMAP_FACE_NEGATIVE_Z:
+    case CubeFace::NegativeZ:
     default:
       return {-s, -t, -1.0};
   }

@@ -6,7 +6,7 @@
 namespace {
 
 // Each texel shows the environment at its centre.
-ArgbImage Face(D3DCUBEMAP_FACES face) {
+ArgbImage Face(CubeFace face) {
   ArgbImage image;
   image.size = CubeMapFaceSize;
   image.texels.reserve(CubeMapFaceSize * CubeMapFaceSize);
@@ -24,7 +24,6 @@ ArgbImage Face(D3DCUBEMAP_FACES face) {
 }  // namespace
 
 std::array<ArgbImage, 6> CubeMapFaces() {
-  return {Face(D3DCUBEMAP_FACE_POSITIVE_X), Face(D3DCUBEMAP_FACE_NEGATIVE_X),
-          Face(D3DCUBEMAP_FACE_POSITIVE_Y), Face(D3DCUBEMAP_FACE_NEGATIVE_Y),
-          Face(D3DCUBEMAP_FACE_POSITIVE_Z), Face(D3DCUBEMAP_FACE_NEGATIVE_Z)};
+  return {Face(CubeFace::PositiveX), Face(CubeFace::NegativeX), Face(CubeFace::PositiveY),
+          Face(CubeFace::NegativeY), Face(CubeFace::PositiveZ), Face(CubeFace::NegativeZ)};
 }

@@ -1,28 +1,39 @@
-include(GoogleTest)
+# GoogleTest programs for 32-bit Windows, run under Wine. Where 32-bit programs run only through qemu's
+# emulation, a Wine process start costs about a minute, so each program is one ctest test that runs all its
+# tests in one Wine process, shuffled, without asking the program for its list first. Its main isolates the
+# tests from each other; the few that need a process of their own (a pristine address space, with the
+# plug-ins' preferred base still free) are named with OWN_PROCESS and run one per process.
+#
+#   add_wine_test(TARGET SOURCE... [OWN_PROCESS TEST...])   a test program with the plain Windows test main
+#   add_host_test(TARGET SOURCE... [OWN_PROCESS TEST...])   a test program that is the stand-in game
 
-# A GoogleTest program for 32-bit Windows, run under Wine. Each test runs in a process of its own, so a
-# plug-in that pins itself or rewrites game code in one test cannot leak into the next.
 function(register_wine_tests target)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set(own_process ${ARGN})
+  set(filter)
+  if(own_process)
+    list(JOIN own_process ":" excluded)
+    set(filter "--gtest_filter=-${excluded}")
+  endif()
+  add_test(NAME ${target} COMMAND ${target} --gtest_shuffle ${filter} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  foreach(test IN LISTS own_process)
+    add_test(NAME ${target}/${test} COMMAND ${target} --gtest_filter=${test}
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endforeach()
 endfunction()
 
-# A test program with GoogleTest's own main.
+function(add_test_program target main)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "OWN_PROCESS")
+  add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
+  project_warnings(${target})
+  target_link_libraries(${target} PRIVATE ${main} GTest::gmock)
+  register_wine_tests(${target} ${arg_OWN_PROCESS})
+endfunction()
+
 function(add_wine_test target)
-  add_executable(${target} ${ARGN})
-  project_warnings(${target})
-  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
-  register_wine_tests(${target})
+  add_test_program(${target} wine_test_main ${ARGN})
 endfunction()
 
-# A test program that is the stand-in game: it owns the game's addresses and starts the stand-in before
-# any test runs.
+# The stand-in game's main lays out the game's code before any test runs.
 function(add_host_test target)
-  add_executable(${target} ${ARGN})
-  project_warnings(${target})
-  target_link_libraries(${target} PRIVATE stand_in_host_main GTest::gmock)
-  register_wine_tests(${target})
+  add_test_program(${target} stand_in_host_main ${ARGN})
 endfunction()

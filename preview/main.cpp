@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     return Fail("bad picture path");
   // The plug-in reads its textures relative to the game's working directory.
   if (!SetCurrentDirectoryA(argv[1])) return Fail("cannot enter the game folder");
-  HostRenderCallback callback = SetUpSurfacePlugin();
+  if (!LoadPlugin("surface_shader.dll")) return Fail("cannot load surface_shader.dll");
+  HostRenderCallback callback = RunGamePipelineSetup();
   if (!callback) return Fail("surface_shader.dll installed no render callback");
   PreviewScene scene(renderer, callback, CellSize * Supersampling);
   // The plug-in's first callback uploads a light direction it has not been given yet.

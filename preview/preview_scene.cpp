@@ -82,8 +82,7 @@ void Fill(Buffer* buffer, const std::vector<Element>& elements) {
 
 }  // namespace
 
-HostRenderCallback SetUpSurfacePlugin() {
-  if (!LoadPlugin("surface_shader.dll")) return nullptr;
+HostRenderCallback RunGamePipelineSetup() {
   HostCallSite(HostPipelineSetupCallSite)(PipelineArgument, 0, 0, 0);
   return GameRenderCallback().callback;
 }

@@ -16,10 +16,10 @@
 #include "game_renderer.h"
 #include "host_game.h"
 
-// Loads surface_shader.dll from the program's folder and executes the game's pipeline set-up call, which
-// the plug-in redirects to itself; returns the render callback it installed (null if none). The texture
-// files are read relative to the working directory, the game folder.
-HostRenderCallback SetUpSurfacePlugin();
+// Executes the game's pipeline set-up call, which a loaded surface_shader.dll redirects to itself; returns
+// the render callback it installed (null if none). The plug-in reads its texture files relative to the
+// working directory, the game folder.
+HostRenderCallback RunGamePipelineSetup();
 
 struct PreviewLighting {
   const char* name;

@@ -81,8 +81,11 @@ std::vector<HostHandle> GameCreatedObjects() {
   return handles;
 }
 
-const std::vector<std::uint8_t>& GameObjectBytes(HostHandle handle) {
-  return static_cast<const GameObject*>(handle)->bytes;
+void ResetGameDevice() {
+  std::lock_guard<std::mutex> lock(gDeviceMutex);
+  gDevice = {};
+  gRenderCallback = {};
+  gObjects.clear();
 }
 
 void InstallGameDeviceBehaviours() {

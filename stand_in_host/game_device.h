@@ -35,8 +35,8 @@ InstalledRenderCallback GameRenderCallback();
 // Every shader and declaration handle created, in order.
 std::vector<HostHandle> GameCreatedObjects();
 
-// The bytes a shader or declaration handle was created from.
-const std::vector<std::uint8_t>& GameObjectBytes(HostHandle handle);
+// Back to no state, no callback and no objects.
+void ResetGameDevice();
 
 // The get functions, object creation, callback installation and the material functions.
 void InstallGameDeviceBehaviours();

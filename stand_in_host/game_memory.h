@@ -10,5 +10,3 @@ constexpr std::uintptr_t GameAreaEnd = 0xD01000;
 // the game's image; the pages above hold the game's globals and stay read-write.
 constexpr std::uintptr_t GameCodeStart = GameAreaStart;
 constexpr std::uintptr_t GameCodeEnd = 0x860000;
-constexpr std::uintptr_t GameDataStart = GameCodeEnd;
-constexpr std::uintptr_t GameDataEnd = GameAreaEnd;

@@ -82,6 +82,17 @@ void InstallGameTextureBehaviours() {
   SetHostBehaviour(HostFunction::TextureCreate, CreateTexture);
 }
 
+void ResetGameTextures() {
+  std::lock_guard<std::mutex> lock(gRecordsMutex);
+  for (StandInStream* stream : gOpenStreams) {
+    std::fclose(stream->file);
+    delete stream;
+  }
+  gOpenStreams.clear();
+  gTextures.clear();
+  gRasters.clear();
+}
+
 int OpenGameStreamCount() {
   std::lock_guard<std::mutex> lock(gRecordsMutex);
   return static_cast<int>(gOpenStreams.size());

@@ -29,5 +29,8 @@ static_assert(offsetof(StandInTexture, setting) == HostTextureSettingOffset);
 // Streams, rasters and textures as the game's functions hand them out.
 void InstallGameTextureBehaviours();
 
+// Closes every open stream and forgets every raster and texture record handed out.
+void ResetGameTextures();
+
 // Streams opened and not yet closed.
 int OpenGameStreamCount();

@@ -2,8 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "game_device.h"
 #include "game_memory.h"
+#include "game_textures.h"
+#include "host_call_trace.h"
 #include "host_functions.h"
 #include "host_game.h"
 #include "x86_code.h"
@@ -26,9 +31,19 @@ const CallSite CallSites[] = {
     {HostShadowRasterCallSites[4], HostRasterCreateAddress},
 };
 
+// The game area as StartStandInHost laid it out: code, call sites and zeroed globals.
+std::vector<std::uint8_t> gPristineGameArea;
+
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "stand-in host: %s\n", what);
   std::abort();
+}
+
+void ProtectGameArea(DWORD protection, std::uintptr_t start, std::uintptr_t end) {
+  DWORD previous;
+  if (!VirtualProtect(reinterpret_cast<void*>(start), end - start, protection, &previous)) {
+    Fail("cannot change the protection of the game area");
+  }
 }
 
 }  // namespace
@@ -39,26 +54,28 @@ void StartStandInHost() {
   }
   InstallHostFunctions();
   for (const CallSite& callSite : CallSites) WriteCallSiteThunk(callSite.site, callSite.originalTarget);
+  const auto* area = reinterpret_cast<const std::uint8_t*>(GameAreaStart);
+  gPristineGameArea.assign(area, area + (GameAreaEnd - GameAreaStart));
 
-  DWORD previous;
-  if (!VirtualProtect(reinterpret_cast<void*>(GameCodeStart), GameCodeEnd - GameCodeStart, PAGE_EXECUTE_READ,
-                      &previous)) {
-    Fail("cannot make the game's code area execute-read");
-  }
+  ProtectGameArea(PAGE_EXECUTE_READ, GameCodeStart, GameCodeEnd);
   FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<void*>(GameCodeStart),
                         GameCodeEnd - GameCodeStart);
 }
 
-HostCallSiteFunction HostCallSite(std::uintptr_t site) {
-  return reinterpret_cast<HostCallSiteFunction>(site - CallSiteThunkLead);
+void ResetStandInHost() {
+  ProtectGameArea(PAGE_READWRITE, GameAreaStart, GameAreaEnd);
+  std::memcpy(reinterpret_cast<void*>(GameAreaStart), gPristineGameArea.data(), gPristineGameArea.size());
+  ProtectGameArea(PAGE_EXECUTE_READ, GameCodeStart, GameCodeEnd);
+  FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<void*>(GameCodeStart),
+                        GameCodeEnd - GameCodeStart);
+  ResetHostCallTrace();
+  ResetHostBehaviours();
+  ResetGameDevice();
+  ResetGameTextures();
 }
 
-std::string ProgramFolderFile(const char* fileName) {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  folder.erase(folder.find_last_of("\\/") + 1);
-  return folder + fileName;
+HostCallSiteFunction HostCallSite(std::uintptr_t site) {
+  return reinterpret_cast<HostCallSiteFunction>(site - CallSiteThunkLead);
 }
 
 HMODULE LoadPlugin(const char* fileName) {

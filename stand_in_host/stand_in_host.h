@@ -5,11 +5,16 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <string>
+
+#include "module_folder.h"
 
 // Writes the game's functions and call sites into the game area, then makes the code pages execute-read,
 // as a loaded game image has them. Call once, before loading any plug-in.
 void StartStandInHost();
+
+// Puts everything back as StartStandInHost left it, for the next test: the game's code, call sites,
+// protections and globals, and the stand-in's trace, behaviours, device state and records.
+void ResetStandInHost();
 
 // The game code around a call site, as a function: calling it executes the call instruction whose
 // displacement field lies at `site` with the four arguments given (extra ones are ignored by targets that
@@ -20,6 +25,3 @@ HostCallSiteFunction HostCallSite(std::uintptr_t site);
 
 // Loads a DLL from the folder of the running program, as a plug-in loader would.
 HMODULE LoadPlugin(const char* fileName);
-
-// Full path of a file in the folder of the running program.
-std::string ProgramFolderFile(const char* fileName);

@@ -191,7 +191,7 @@ TEST(RedirectHostCall, PinsTheModuleOfARedirectedHook) {
   const std::uintptr_t site = pages.base() + 0x100;
   pages.PlaceCall(site);
 
-  HMODULE module = LoadLibraryA("base_squatter.dll");
+  HMODULE module = LoadFreshInstance("base_squatter.dll");
   ASSERT_NE(module, nullptr);
   const std::uintptr_t hook = reinterpret_cast<std::uintptr_t>(module) + 0x1000;
   RedirectHostCall(site, reinterpret_cast<const void*>(hook));
@@ -204,7 +204,7 @@ TEST(RedirectHostCall, DoesNotPinWhenNothingWasRedirected) {
   CodePages pages(PAGE_EXECUTE_READ, PAGE_EXECUTE_READ);
   const std::uintptr_t site = pages.base() + 0x100;
 
-  HMODULE module = LoadLibraryA("base_squatter.dll");
+  HMODULE module = LoadFreshInstance("base_squatter.dll");
   ASSERT_NE(module, nullptr);
   const std::uintptr_t hook = reinterpret_cast<std::uintptr_t>(module) + 0x1000;
   RedirectHostCall(site, reinterpret_cast<const void*>(hook));

@@ -15,6 +15,7 @@
 #include "game_behaviours.h"
 #include "game_renderer.h"
 #include "host_call_trace.h"
+#include "plugin_module.h"
 #include "point_sampling.h"
 #include "preview_scene.h"
 #include "scene_textures.h"
@@ -81,7 +82,8 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
     renderer_ = std::make_unique<GameRenderer>(TargetWidth, TargetHeight, D3DFMT_A32B32G32R32F);
     ASSERT_TRUE(renderer_->Ready());
     renderer_->InstallBehaviours();
-    HostRenderCallback callback = SetUpSurfacePlugin();
+    ASSERT_NE(LoadFreshInstance("surface_shader.dll"), nullptr);
+    HostRenderCallback callback = RunGamePipelineSetup();
     ASSERT_NE(callback, nullptr);
     scene_ = std::make_unique<PreviewScene>(*renderer_, callback, CellSize);
     renderer_->UsePointSampling();

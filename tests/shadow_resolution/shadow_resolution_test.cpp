@@ -57,7 +57,7 @@ class ShadowResolutionTest : public testing::Test {
   }
 
   static HMODULE LoadShadowPlugin() {
-    HMODULE module = LoadPlugin(PluginFile);
+    HMODULE module = LoadFreshInstance(PluginFile);
     EXPECT_NE(module, nullptr) << "cannot load " << PluginFile;
     return module;
   }
@@ -109,13 +109,12 @@ TEST_F(ShadowResolutionTest, EverySiteReachesOneHookInsideThePlugin) {
 }
 
 TEST_F(ShadowResolutionTest, RelocatedPluginStillReachesItsHook) {
-  HMODULE squatter = LoadPlugin("base_squatter.dll");
-  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(squatter), 0x10000000u) << "the squatter did not take the base";
+  OccupyPreferredBase();
   WriteTextFile(IniFile, "[pedshadows]\nres=256\n");
 
   HMODULE module = LoadShadowPlugin();
   ASSERT_NE(module, nullptr);
-  ASSERT_NE(module, squatter);
+  ASSERT_NE(module, reinterpret_cast<HMODULE>(PluginPreferredBase));
   for (std::uintptr_t site : HostShadowRasterCallSites) {
     EXPECT_TRUE(ModuleContains(module, CallTarget(site))) << "site 0x" << std::hex << site;
   }

@@ -1,11 +1,76 @@
 #include "plugin_module.h"
 
-bool ModuleContains(HMODULE module, std::uintptr_t address) {
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "module_folder.h"
+
+namespace {
+
+struct Instance {
+  HMODULE module;
+  std::filesystem::path path;
+};
+std::vector<Instance> gLoadedInstances;
+
+const IMAGE_NT_HEADERS* ImageHeaders(HMODULE module) {
   const auto base = reinterpret_cast<std::uintptr_t>(module);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt =
-      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
-  return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
+  return reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
+}
+
+// The entry point becomes `mov eax, TRUE; ret 12`: every loader notification (thread attach and detach,
+// process detach) is answered at once, and neither the C run-time nor DllMain runs again.
+void SilenceEntryPoint(HMODULE module) {
+  const DWORD entry = ImageHeaders(module)->OptionalHeader.AddressOfEntryPoint;
+  if (entry == 0) return;
+  void* code = reinterpret_cast<std::uint8_t*>(module) + entry;
+  const std::uint8_t answerTrue[] = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC2, 0x0C, 0x00};
+  DWORD previous;
+  if (!VirtualProtect(code, sizeof answerTrue, PAGE_EXECUTE_READWRITE, &previous)) return;
+  std::memcpy(code, answerTrue, sizeof answerTrue);
+  VirtualProtect(code, sizeof answerTrue, previous, &previous);
+  FlushInstructionCache(GetCurrentProcess(), code, sizeof answerTrue);
+}
+
+}  // namespace
+
+HMODULE LoadFreshInstance(const char* fileName) {
+  static int instances = 0;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("plugin-instance-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++instances));
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path copy = folder / fileName;
+  if (error || !std::filesystem::copy_file(ProgramFolderFile(fileName), copy,
+                                           std::filesystem::copy_options::overwrite_existing, error)) {
+    return nullptr;
+  }
+  HMODULE module = LoadLibraryW(copy.c_str());
+  if (module) gLoadedInstances.push_back({module, copy});
+  return module;
+}
+
+void OccupyPreferredBase() {
+  if (!ModuleAt(PluginPreferredBase)) LoadFreshInstance("base_squatter.dll");
+}
+
+void RetireLoadedInstances() {
+  for (const Instance& instance : gLoadedInstances) {
+    // A test may have unloaded an instance that did not pin itself; its address may hold another by now.
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(instance.module, path, MAX_PATH);
+    if (length > 0 && std::filesystem::equivalent(std::filesystem::path(path, path + length), instance.path))
+      SilenceEntryPoint(instance.module);
+  }
+  gLoadedInstances.clear();
+}
+
+bool ModuleContains(HMODULE module, std::uintptr_t address) {
+  const auto base = reinterpret_cast<std::uintptr_t>(module);
+  return address >= base && address < base + ImageHeaders(module)->OptionalHeader.SizeOfImage;
 }
 
 HMODULE ModuleAt(std::uintptr_t address) {

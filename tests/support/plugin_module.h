@@ -1,9 +1,29 @@
-// Where a loaded plug-in lies in memory.
+// Plug-in DLLs in a test process: fresh instances of them, and where a loaded one lies in memory.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+
+// The base address both plug-ins, and base_squatter.dll, prefer.
+constexpr std::uintptr_t PluginPreferredBase = 0x10000000;
+
+// Loads a new instance of a DLL that lies beside the test program, as a plug-in loader would load it from
+// a game folder: a copy of the DLL, under its own name, in a folder of its own below the temporary folder.
+// Its globals start fresh however many instances earlier tests of the process loaded (and pinned).
+// Null when the copy or the load fails.
+HMODULE LoadFreshInstance(const char* fileName);
+
+// Makes sure the preferred base is taken, so that the next plug-in loaded is relocated: loads a fresh
+// instance of base_squatter.dll unless an earlier instance of anything already lies there.
+void OccupyPreferredBase();
+
+// Stops every instance loaded so far from doing anything more when the loader calls it: a plug-in pins
+// itself, so an earlier test's instance stays in the process, and its DllMain would otherwise rewrite the
+// game's code again at every thread start or end of a later test. (DisableThreadLibraryCalls cannot do
+// this: the loader refuses it for DLLs with static thread-local storage, which MinGW's run-time gives
+// every DLL.)
+void RetireLoadedInstances();
 
 bool ModuleContains(HMODULE module, std::uintptr_t address);
 

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game_code.h"
 #include "plugin_module.h"
 #include "stand_in_host.h"
@@ -19,14 +21,15 @@ class BothPluginsTest : public SurfacePluginTest, public testing::WithParamInter
 
 TEST_P(BothPluginsTest, EachWorksWhicheverLoadsFirst) {
   WriteTextureFiles();
-  HMODULE first = LoadPlugin(GetParam().first);
-  HMODULE second = LoadPlugin(GetParam().second);
+  HMODULE first = LoadFreshInstance(GetParam().first);
+  HMODULE second = LoadFreshInstance(GetParam().second);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(first, reinterpret_cast<HMODULE>(0x10000000));
+  EXPECT_EQ(first, reinterpret_cast<HMODULE>(PluginPreferredBase));
   EXPECT_NE(second, first);
-  HMODULE surface = GetModuleHandleA("surface_shader.dll");
-  HMODULE shadow = GetModuleHandleA("shadow_resolution.dll");
+  const bool surfaceFirst = std::strcmp(GetParam().first, "surface_shader.dll") == 0;
+  HMODULE surface = surfaceFirst ? first : second;
+  HMODULE shadow = surfaceFirst ? second : first;
 
   EXPECT_TRUE(ModuleContains(surface, CallTarget(HostPipelineSetupCallSite)));
   ResetHostCallTrace();

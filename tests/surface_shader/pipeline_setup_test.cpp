@@ -116,13 +116,11 @@ struct LoadBase {
 class SurfaceRedirectTest : public SurfacePluginTest, public testing::WithParamInterface<LoadBase> {};
 
 TEST_P(SurfaceRedirectTest, TheSetupCallReachesThePluginAtAnyBase) {
-  if (GetParam().squatted) {
-    ASSERT_EQ(LoadPlugin("base_squatter.dll"), reinterpret_cast<HMODULE>(0x10000000));
-  }
+  if (GetParam().squatted) OccupyPreferredBase();
   const GameCodeSnapshot before = SnapshotGameCode();
   HMODULE module = LoadSurfacePlugin();
   ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module == reinterpret_cast<HMODULE>(0x10000000), !GetParam().squatted);
+  EXPECT_EQ(module == reinterpret_cast<HMODULE>(PluginPreferredBase), !GetParam().squatted);
 
   EXPECT_TRUE(ModuleContains(module, CallTarget(HostPipelineSetupCallSite)));
   const std::vector<std::uintptr_t> field = {HostPipelineSetupCallSite, HostPipelineSetupCallSite + 1,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dds_files.h"
+#include "plugin_module.h"
 #include "scratch_folder.h"
 #include "stand_in_host.h"
 
@@ -73,7 +74,7 @@ void SurfacePluginTest::SetUp() {
 }
 
 HMODULE SurfacePluginTest::LoadSurfacePlugin() {
-  HMODULE module = LoadPlugin("surface_shader.dll");
+  HMODULE module = LoadFreshInstance("surface_shader.dll");
   EXPECT_NE(module, nullptr) << "cannot load surface_shader.dll";
   return module;
 }

@@ -1,0 +1,10 @@
+// Main of the Windows test programs that do not stand in for the game.
+#include <gtest/gtest.h>
+
+#include "test_isolation.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  IsolateEachTest(nullptr);
+  return RUN_ALL_TESTS();
+}

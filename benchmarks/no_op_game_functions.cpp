@@ -27,32 +27,15 @@ const std::vector<std::uint8_t> ReturnFloatZero = {0xD9, 0xEE, Ret};
 const std::vector<std::uint8_t> AnswerStateOn = {0x8B, 0x44, 0x24, 0x08, 0xC7, 0x00,
                                                  0x01, 0x00, 0x00, 0x00, Ret};
 
-const std::uintptr_t ReturningFunctions[] = {
-    HostSetTextureAddress,
-    HostSetTextureStageStateAddress,
-    HostGetLightAddress,
-    HostSetLightAddress,
-    HostSetMaterialAddress,
-    HostSetVertexShaderAddress,
-    HostSetPixelShaderAddress,
-    HostSetVertexDeclarationAddress,
-    HostSetIndicesAddress,
-    HostSetStreamsAddress,
-    HostSetVertexShaderConstantAddress,
-    HostSetPixelShaderConstantAddress,
-    HostDrawIndexedPrimitiveAddress,
-    HostDrawPrimitiveAddress,
-    HostSetWorldMatrixAddress,
-    HostGetWorldViewProjAddress,
-    HostGetWorldITAddress,
-    HostGetTransformAddress,
-    HostMaterialEffectTextureAddress,
-};
+#define HOST_FUNCTION_ADDRESS(name, address, ...) address,
+const std::uintptr_t GameFunctions[] = {HOST_GAME_FUNCTIONS(HOST_FUNCTION_ADDRESS)};
+#undef HOST_FUNCTION_ADDRESS
 
 }  // namespace
 
 void MakeGameRenderFunctionsNoOps(const D3DMATRIX* frameWorldMatrix) {
-  for (std::uintptr_t function : ReturningFunctions) PatchGameCode(function, {Ret});
+  // Every function returns at once; then the few whose answers steer the callback answer as it needs.
+  for (std::uintptr_t function : GameFunctions) PatchGameCode(function, {Ret});
   PatchGameCode(HostGetRenderStateAddress, AnswerStateOn);
   PatchGameCode(HostFrameGetWorldMatrixAddress,
                 ReturnWord(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(frameWorldMatrix))));

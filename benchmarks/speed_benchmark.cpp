@@ -12,6 +12,7 @@
 
 #include "game_behaviours.h"
 #include "host_call_trace.h"
+#include "host_records.h"
 #include "mesh_host_calls.h"
 #include "no_op_game_functions.h"
 #include "performance_timer.h"
@@ -29,8 +30,6 @@ constexpr double ExtraMeshes = ManyMeshes - FewMeshes;
 constexpr int Runs = 31;  // odd, so the median is one of the runs
 constexpr int Repetitions = 10000;
 
-// The geometry flag that makes the game's meshes textured.
-constexpr std::uint32_t TexturedFlag = 0x04;
 // An index buffer handle the no-op game never looks into.
 const HostHandle IndexBuffer = reinterpret_cast<HostHandle>(0x1DB00000);
 
@@ -67,7 +66,7 @@ HostRenderCallback InstallSurfaceCallback() {
 
 void Render(HostRenderCallback callback, std::vector<std::uint8_t>& resourceEntry) {
   callback(reinterpret_cast<HostResourceEntry*>(resourceEntry.data()),
-           reinterpret_cast<HostObject*>(&gObject), 0, TexturedFlag);
+           reinterpret_cast<HostObject*>(&gObject), 0, HostGeometryTexturedFlag);
 }
 
 std::size_t RecordedHostCalls(HostRenderCallback callback, std::vector<std::uint8_t>& resourceEntry) {

@@ -3,11 +3,9 @@
 // camera globals, and the call instructions the plug-ins redirect.
 #pragma once
 
-#include <windows.h>
-// d3d9types.h needs the Windows types declared first.
-#include <d3d9types.h>
-
 #include <cstdint>
+
+#include "direct3d_types.h"
 
 // Game records the plug-ins only hold pointers to; their fields are read at fixed offsets where needed.
 struct HostStream;
@@ -26,188 +24,74 @@ using HostHandle = void*;
 using HostRenderCallback = void(__cdecl*)(HostResourceEntry* resourceEntry, HostObject* object,
                                           std::uint32_t type, std::uint32_t flags);
 
-// Function addresses.
-constexpr std::uintptr_t HostStreamOpenAddress = 0x7ECEF0;
-constexpr std::uintptr_t HostReadRasterFromStreamAddress = 0x81F360;
-constexpr std::uintptr_t HostStreamCloseAddress = 0x7ECE20;
-constexpr std::uintptr_t HostTextureCreateAddress = 0x7F37C0;
-constexpr std::uintptr_t HostCreateVertexShaderAddress = 0x7FAC60;
-constexpr std::uintptr_t HostCreatePixelShaderAddress = 0x7FACC0;
-constexpr std::uintptr_t HostCreateVertexDeclarationAddress = 0x7FAA30;
-constexpr std::uintptr_t HostInstallRenderCallbackAddress = 0x7573E0;
-constexpr std::uintptr_t HostSetTextureAddress = 0x7FDE70;
-constexpr std::uintptr_t HostSetTextureStageStateAddress = 0x7FC340;
-constexpr std::uintptr_t HostGetRenderStateAddress = 0x7FC320;
-constexpr std::uintptr_t HostGetLightAddress = 0x7FA820;
-constexpr std::uintptr_t HostSetLightAddress = 0x7FA660;
-constexpr std::uintptr_t HostSetMaterialAddress = 0x7FC430;
-constexpr std::uintptr_t HostSetVertexShaderAddress = 0x7F9FB0;
-constexpr std::uintptr_t HostSetPixelShaderAddress = 0x7F9FF0;
-constexpr std::uintptr_t HostSetVertexDeclarationAddress = 0x7F9F70;
-constexpr std::uintptr_t HostSetIndicesAddress = 0x7FA1C0;
-constexpr std::uintptr_t HostSetStreamsAddress = 0x7FA090;
-constexpr std::uintptr_t HostSetVertexShaderConstantAddress = 0x7FACA0;
-constexpr std::uintptr_t HostSetPixelShaderConstantAddress = 0x7FAD00;
-constexpr std::uintptr_t HostDrawIndexedPrimitiveAddress = 0x7FA320;
-constexpr std::uintptr_t HostDrawPrimitiveAddress = 0x7FA360;
-constexpr std::uintptr_t HostFrameGetWorldMatrixAddress = 0x7F0990;
-constexpr std::uintptr_t HostSetWorldMatrixAddress = 0x764650;
-constexpr std::uintptr_t HostGetWorldViewProjAddress = 0x7646E0;
-constexpr std::uintptr_t HostGetWorldITAddress = 0x7647B0;
-constexpr std::uintptr_t HostGetTransformAddress = 0x7FA4F0;
-constexpr std::uintptr_t HostMaterialEffectTypeAddress = 0x812140;
-constexpr std::uintptr_t HostMaterialEffectTextureAddress = 0x812430;
-constexpr std::uintptr_t HostMaterialEffectCoefficientAddress = 0x8127E0;
-constexpr std::uintptr_t HostRasterCreateAddress = 0x7FB230;
+// Every game function the plug-ins call, one line each: X(Name, address, result, parameters, arguments),
+// the arguments being the parameters' names. Each line makes Host<Name>Address, the function type
+// Host<Name>Function and the forwarder host<Name>; the stand-in game makes its recorder from the same line.
+// A raster's depth and flags follow its size; the plug-ins pass them through unread.
+// clang-format off
+#define HOST_GAME_FUNCTIONS(X)                                                                                  \
+  X(StreamOpen, 0x7ECEF0, HostStream*, (int mode, int access, const char* path), (mode, access, path))          \
+  X(ReadRasterFromStream, 0x81F360, HostRaster*, (HostStream* stream), (stream))                                \
+  X(StreamClose, 0x7ECE20, void, (HostStream* stream, int flags), (stream, flags))                              \
+  X(TextureCreate, 0x7F37C0, HostTexture*, (HostRaster* raster), (raster))                                      \
+  X(CreateVertexShader, 0x7FAC60, int, (const DWORD* bytecode, HostHandle* shader), (bytecode, shader))         \
+  X(CreatePixelShader, 0x7FACC0, int, (const DWORD* bytecode, HostHandle* shader), (bytecode, shader))          \
+  X(CreateVertexDeclaration, 0x7FAA30, int, (const D3DVERTEXELEMENT9* elements, HostHandle* declaration),      \
+    (elements, declaration))                                                                                    \
+  X(InstallRenderCallback, 0x7573E0, std::uint32_t, (void* pipeline, HostRenderCallback callback),              \
+    (pipeline, callback))                                                                                       \
+  X(SetTexture, 0x7FDE70, void, (HostTexture* texture, int stage), (texture, stage))                            \
+  X(SetTextureStageState, 0x7FC340, void, (int stage, int type, std::uint32_t value), (stage, type, value))     \
+  X(GetRenderState, 0x7FC320, void, (int state, std::uint32_t* value), (state, value))                          \
+  X(GetLight, 0x7FA820, void, (int index, D3DLIGHT9* light), (index, light))                                    \
+  X(SetLight, 0x7FA660, void, (int index, const D3DLIGHT9* light), (index, light))                              \
+  X(SetMaterial, 0x7FC430, void, (const D3DMATERIAL9* material), (material))                                    \
+  X(SetVertexShader, 0x7F9FB0, void, (HostHandle shader), (shader))                                             \
+  X(SetPixelShader, 0x7F9FF0, void, (HostHandle shader), (shader))                                              \
+  X(SetVertexDeclaration, 0x7F9F70, void, (HostHandle declaration), (declaration))                              \
+  X(SetIndices, 0x7FA1C0, void, (HostHandle indexBuffer), (indexBuffer))                                        \
+  X(SetStreams, 0x7FA090, void, (const void* streams, std::uint32_t useOffsets), (streams, useOffsets))         \
+  X(SetVertexShaderConstant, 0x7FACA0, void, (int firstRegister, const float* data, int registerCount),         \
+    (firstRegister, data, registerCount))                                                                       \
+  X(SetPixelShaderConstant, 0x7FAD00, void, (int firstRegister, const float* data, int registerCount),          \
+    (firstRegister, data, registerCount))                                                                       \
+  X(DrawIndexedPrimitive, 0x7FA320, void,                                                                       \
+    (int primitiveType, int baseVertex, int minIndex, int vertexCount, int startIndex, int primitiveCount),     \
+    (primitiveType, baseVertex, minIndex, vertexCount, startIndex, primitiveCount))                             \
+  X(DrawPrimitive, 0x7FA360, void, (int primitiveType, int startVertex, int count),                             \
+    (primitiveType, startVertex, count))                                                                        \
+  X(FrameGetWorldMatrix, 0x7F0990, D3DMATRIX*, (HostFrame* frame), (frame))                                     \
+  X(SetWorldMatrix, 0x764650, void, (const D3DMATRIX* world), (world))                                          \
+  X(GetWorldViewProj, 0x7646E0, void, (D3DMATRIX* matrix), (matrix))                                            \
+  X(GetWorldIT, 0x7647B0, void, (D3DMATRIX* matrix), (matrix))                                                  \
+  X(GetTransform, 0x7FA4F0, void, (int state, D3DMATRIX* matrix), (state, matrix))                              \
+  X(MaterialEffectType, 0x812140, int, (HostMaterial* material), (material))                                    \
+  X(MaterialEffectTexture, 0x812430, HostTexture*, (HostMaterial* material), (material))                        \
+  X(MaterialEffectCoefficient, 0x8127E0, float, (HostMaterial* material), (material))                           \
+  X(RasterCreate, 0x7FB230, HostRaster*, (int width, int height, int depth, int flags),                         \
+    (width, height, depth, flags))
+// clang-format on
 
-// Data addresses (read only).
+#define HOST_GAME_FUNCTION_ADDRESS(name, address, Result, parameters, arguments) \
+  constexpr std::uintptr_t Host##name##Address = address;
+#define HOST_GAME_FUNCTION_TYPE(name, address, Result, parameters, arguments) \
+  using Host##name##Function = Result(__cdecl) parameters;
+#define HOST_GAME_FUNCTION_FORWARDER(name, address, Result, parameters, arguments) \
+  inline Result host##name parameters {                                            \
+    return reinterpret_cast<Host##name##Function*>(Host##name##Address) arguments; \
+  }
+HOST_GAME_FUNCTIONS(HOST_GAME_FUNCTION_ADDRESS)
+HOST_GAME_FUNCTIONS(HOST_GAME_FUNCTION_TYPE)
+HOST_GAME_FUNCTIONS(HOST_GAME_FUNCTION_FORWARDER)
+#undef HOST_GAME_FUNCTION_ADDRESS
+#undef HOST_GAME_FUNCTION_TYPE
+#undef HOST_GAME_FUNCTION_FORWARDER
+
+// The game's globals the plug-ins read, and their forwarders.
 constexpr std::uintptr_t HostAmbientColourAddress = 0xB7C4A0;      // float r, g, b
 constexpr std::uintptr_t HostDirectionalColourAddress = 0xB7C4AC;  // float r, g, b
-constexpr std::uintptr_t HostLightVectorAddress = 0xB7CB14;        // float x, y, z
+constexpr std::uintptr_t HostLightVectorAddress = 0xB7CB14;        // float x, y, z, towards the light
 constexpr std::uintptr_t HostActiveCameraAddress = 0xC1703C;       // HostCamera*
-
-// Call sites: the displacement field of each call instruction the plug-ins redirect.
-constexpr std::uintptr_t HostPipelineSetupCallSite = 0x5D9FEA;
-constexpr std::uintptr_t HostShadowRasterCallSites[] = {0x705B9B, 0x7068A5, 0x7068D5, 0x706915, 0x706944};
-
-// Function types, shared by the forwarding functions below and by anything that stands in for the game.
-using HostStreamOpenFunction = HostStream*(__cdecl)(int mode, int access, const char* path);
-using HostReadRasterFromStreamFunction = HostRaster*(__cdecl)(HostStream* stream);
-using HostStreamCloseFunction = void(__cdecl)(HostStream* stream, int flags);
-using HostTextureCreateFunction = HostTexture*(__cdecl)(HostRaster* raster);
-using HostCreateShaderFunction = int(__cdecl)(const DWORD* bytecode, HostHandle* shader);
-using HostCreateVertexDeclarationFunction = int(__cdecl)(const D3DVERTEXELEMENT9* elements,
-                                                         HostHandle* declaration);
-using HostInstallRenderCallbackFunction = std::uint32_t(__cdecl)(void* pipeline, HostRenderCallback callback);
-using HostSetTextureFunction = void(__cdecl)(HostTexture* texture, int stage);
-using HostSetTextureStageStateFunction = void(__cdecl)(int stage, int type, std::uint32_t value);
-using HostGetRenderStateFunction = void(__cdecl)(int state, std::uint32_t* value);
-using HostGetLightFunction = void(__cdecl)(int index, D3DLIGHT9* light);
-using HostSetLightFunction = void(__cdecl)(int index, const D3DLIGHT9* light);
-using HostSetMaterialFunction = void(__cdecl)(const D3DMATERIAL9* material);
-using HostSetHandleFunction = void(__cdecl)(HostHandle handle);
-using HostSetStreamsFunction = void(__cdecl)(const void* streams, std::uint32_t useOffsets);
-using HostSetShaderConstantFunction = void(__cdecl)(int firstRegister, const float* data, int registerCount);
-using HostDrawIndexedPrimitiveFunction = void(__cdecl)(int primitiveType, int baseVertex, int minIndex,
-                                                       int vertexCount, int startIndex, int primitiveCount);
-using HostDrawPrimitiveFunction = void(__cdecl)(int primitiveType, int startVertex, int count);
-using HostFrameGetWorldMatrixFunction = D3DMATRIX*(__cdecl)(HostFrame* frame);
-using HostSetWorldMatrixFunction = void(__cdecl)(const D3DMATRIX* world);
-using HostGetMatrixFunction = void(__cdecl)(D3DMATRIX* matrix);
-using HostGetTransformFunction = void(__cdecl)(int state, D3DMATRIX* matrix);
-using HostMaterialEffectTypeFunction = int(__cdecl)(HostMaterial* material);
-using HostMaterialEffectTextureFunction = HostTexture*(__cdecl)(HostMaterial* material);
-using HostMaterialEffectCoefficientFunction = float(__cdecl)(HostMaterial* material);
-using HostRasterCreateFunction = HostRaster*(__cdecl)(int width, int height, int third, int fourth);
-
-template <typename Function>
-Function* HostFunctionAt(std::uintptr_t address) {
-  return reinterpret_cast<Function*>(address);
-}
-
-inline HostStream* hostStreamOpen(int mode, int access, const char* path) {
-  return HostFunctionAt<HostStreamOpenFunction>(HostStreamOpenAddress)(mode, access, path);
-}
-inline HostRaster* hostReadRasterFromStream(HostStream* stream) {
-  return HostFunctionAt<HostReadRasterFromStreamFunction>(HostReadRasterFromStreamAddress)(stream);
-}
-inline void hostStreamClose(HostStream* stream, int flags) {
-  HostFunctionAt<HostStreamCloseFunction>(HostStreamCloseAddress)(stream, flags);
-}
-inline HostTexture* hostTextureCreate(HostRaster* raster) {
-  return HostFunctionAt<HostTextureCreateFunction>(HostTextureCreateAddress)(raster);
-}
-inline int hostCreateVertexShader(const DWORD* bytecode, HostHandle* shader) {
-  return HostFunctionAt<HostCreateShaderFunction>(HostCreateVertexShaderAddress)(bytecode, shader);
-}
-inline int hostCreatePixelShader(const DWORD* bytecode, HostHandle* shader) {
-  return HostFunctionAt<HostCreateShaderFunction>(HostCreatePixelShaderAddress)(bytecode, shader);
-}
-inline int hostCreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, HostHandle* declaration) {
-  return HostFunctionAt<HostCreateVertexDeclarationFunction>(HostCreateVertexDeclarationAddress)(elements,
-                                                                                                 declaration);
-}
-inline std::uint32_t hostInstallRenderCallback(void* pipeline, HostRenderCallback callback) {
-  return HostFunctionAt<HostInstallRenderCallbackFunction>(HostInstallRenderCallbackAddress)(pipeline,
-                                                                                             callback);
-}
-inline void hostSetTexture(HostTexture* texture, int stage) {
-  HostFunctionAt<HostSetTextureFunction>(HostSetTextureAddress)(texture, stage);
-}
-inline void hostSetTextureStageState(int stage, int type, std::uint32_t value) {
-  HostFunctionAt<HostSetTextureStageStateFunction>(HostSetTextureStageStateAddress)(stage, type, value);
-}
-inline void hostGetRenderState(int state, std::uint32_t* value) {
-  HostFunctionAt<HostGetRenderStateFunction>(HostGetRenderStateAddress)(state, value);
-}
-inline void hostGetLight(int index, D3DLIGHT9* light) {
-  HostFunctionAt<HostGetLightFunction>(HostGetLightAddress)(index, light);
-}
-inline void hostSetLight(int index, const D3DLIGHT9* light) {
-  HostFunctionAt<HostSetLightFunction>(HostSetLightAddress)(index, light);
-}
-inline void hostSetMaterial(const D3DMATERIAL9* material) {
-  HostFunctionAt<HostSetMaterialFunction>(HostSetMaterialAddress)(material);
-}
-inline void hostSetVertexShader(HostHandle shader) {
-  HostFunctionAt<HostSetHandleFunction>(HostSetVertexShaderAddress)(shader);
-}
-inline void hostSetPixelShader(HostHandle shader) {
-  HostFunctionAt<HostSetHandleFunction>(HostSetPixelShaderAddress)(shader);
-}
-inline void hostSetVertexDeclaration(HostHandle declaration) {
-  HostFunctionAt<HostSetHandleFunction>(HostSetVertexDeclarationAddress)(declaration);
-}
-inline void hostSetIndices(HostHandle indexBuffer) {
-  HostFunctionAt<HostSetHandleFunction>(HostSetIndicesAddress)(indexBuffer);
-}
-inline void hostSetStreams(const void* streams, std::uint32_t useOffsets) {
-  HostFunctionAt<HostSetStreamsFunction>(HostSetStreamsAddress)(streams, useOffsets);
-}
-inline void hostSetVertexShaderConstant(int firstRegister, const float* data, int registerCount) {
-  HostFunctionAt<HostSetShaderConstantFunction>(HostSetVertexShaderConstantAddress)(firstRegister, data,
-                                                                                    registerCount);
-}
-inline void hostSetPixelShaderConstant(int firstRegister, const float* data, int registerCount) {
-  HostFunctionAt<HostSetShaderConstantFunction>(HostSetPixelShaderConstantAddress)(firstRegister, data,
-                                                                                   registerCount);
-}
-inline void hostDrawIndexedPrimitive(int primitiveType, int baseVertex, int minIndex, int vertexCount,
-                                     int startIndex, int primitiveCount) {
-  HostFunctionAt<HostDrawIndexedPrimitiveFunction>(HostDrawIndexedPrimitiveAddress)(
-      primitiveType, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
-}
-inline void hostDrawPrimitive(int primitiveType, int startVertex, int count) {
-  HostFunctionAt<HostDrawPrimitiveFunction>(HostDrawPrimitiveAddress)(primitiveType, startVertex, count);
-}
-inline D3DMATRIX* hostFrameGetWorldMatrix(HostFrame* frame) {
-  return HostFunctionAt<HostFrameGetWorldMatrixFunction>(HostFrameGetWorldMatrixAddress)(frame);
-}
-inline void hostSetWorldMatrix(const D3DMATRIX* world) {
-  HostFunctionAt<HostSetWorldMatrixFunction>(HostSetWorldMatrixAddress)(world);
-}
-inline void hostGetWorldViewProj(D3DMATRIX* matrix) {
-  HostFunctionAt<HostGetMatrixFunction>(HostGetWorldViewProjAddress)(matrix);
-}
-inline void hostGetWorldIT(D3DMATRIX* matrix) {
-  HostFunctionAt<HostGetMatrixFunction>(HostGetWorldITAddress)(matrix);
-}
-inline void hostGetTransform(int state, D3DMATRIX* matrix) {
-  HostFunctionAt<HostGetTransformFunction>(HostGetTransformAddress)(state, matrix);
-}
-inline int hostMaterialEffectType(HostMaterial* material) {
-  return HostFunctionAt<HostMaterialEffectTypeFunction>(HostMaterialEffectTypeAddress)(material);
-}
-inline HostTexture* hostMaterialEffectTexture(HostMaterial* material) {
-  return HostFunctionAt<HostMaterialEffectTextureFunction>(HostMaterialEffectTextureAddress)(material);
-}
-inline float hostMaterialEffectCoefficient(HostMaterial* material) {
-  return HostFunctionAt<HostMaterialEffectCoefficientFunction>(HostMaterialEffectCoefficientAddress)(
-      material);
-}
-inline HostRaster* hostRasterCreate(int width, int height, int third, int fourth) {
-  return HostFunctionAt<HostRasterCreateFunction>(HostRasterCreateAddress)(width, height, third, fourth);
-}
 
 inline const float* hostAmbientColour() {
   return reinterpret_cast<const float*>(HostAmbientColourAddress);
@@ -221,3 +105,8 @@ inline const float* hostLightVector() {
 inline HostCamera* hostActiveCamera() {
   return *reinterpret_cast<HostCamera* const*>(HostActiveCameraAddress);
 }
+
+// Call sites: the displacement field of each call instruction the plug-ins redirect. The set-up site
+// calls the game's own pipeline set-up; each shadow site calls hostRasterCreate.
+constexpr std::uintptr_t HostPipelineSetupCallSite = 0x5D9FEA;
+constexpr std::uintptr_t HostShadowRasterCallSites[] = {0x705B9B, 0x7068A5, 0x7068D5, 0x706915, 0x706944};

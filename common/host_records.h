@@ -1,6 +1,6 @@
-// Byte offsets of the fields the surface plug-in reads or writes in the game's records. The game's own
-// layouts are larger; only these fields are relied on, by the plug-in and by the stand-in that builds
-// records for it.
+// What the surface plug-in knows of the game's records: the byte offsets of the fields it reads or writes,
+// and the values of the flags and types it tests. The game's own layouts are larger; only these fields are
+// relied on, by the plug-in and by the stand-in that builds records for it.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +33,23 @@ constexpr std::size_t HostMaterialRedOffset = 0x04;
 constexpr std::size_t HostMaterialGreenOffset = 0x05;
 constexpr std::size_t HostMaterialBlueOffset = 0x06;
 
-// Texture: a 32-bit setting word the game defines for the texture.
-constexpr std::size_t HostTextureSettingOffset = 0x50;
+// Material effect types (hostMaterialEffectType) that carry an environment coefficient; the
+// bump-and-environment type also brings its own normal map (hostMaterialEffectTexture).
+constexpr int HostEnvironmentEffect = 2;
+constexpr int HostBumpEnvironmentEffect = 3;
+
+// Texture: a 32-bit setting the game reads when it binds the texture, by all signs its filtering mode:
+// 2 (the value of D3DTEXF_LINEAR) is what the plug-in sets for its own textures.
+constexpr std::size_t HostTextureFilteringOffset = 0x50;
+constexpr std::uint32_t HostTextureLinearFiltering = 2;
+
+// Geometry flags the game passes with each object to the render callback. Either texture flag means the
+// object's meshes are textured; the third, whose meaning is not known, asks for texture stage 2 to be
+// turned off after unlit geometry.
+constexpr std::uint32_t HostGeometryTexturedFlag = 0x04;
+constexpr std::uint32_t HostGeometrySecondTexturedFlag = 0x80;
+constexpr std::uint32_t HostGeometryTextureFlags = HostGeometryTexturedFlag | HostGeometrySecondTexturedFlag;
+constexpr std::uint32_t HostGeometryStage2OffWhenUnlitFlag = 0x40;
 
 // Fields are read and written byte-wise: the game's records give no alignment guarantee to rely on.
 template <typename Field>

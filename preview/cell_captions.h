@@ -2,8 +2,6 @@
 // the light, so the picture reads without a legend.
 #pragma once
 
-#include <windows.h>
-// d3d9.h needs the Windows types declared first.
 #include <d3d9.h>
 
 #include "preview_scene.h"

@@ -2,8 +2,6 @@
 // measures how many frames per second the scene renders at.
 //   surface_preview GAME_FOLDER OUTPUT.png
 //   surface_preview GAME_FOLDER --frames N
-#include <windows.h>
-// d3dx9.h needs the Windows types declared first.
 #include <d3dx9.h>
 
 #include <cstdio>

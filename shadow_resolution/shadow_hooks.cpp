@@ -4,9 +4,9 @@
 #include "redirect_host_call.h"
 #include "shadow_settings.h"
 
-HostRaster* ShadowRasterCreateHook(int, int, int third, int fourth) {
+HostRaster* __cdecl ShadowRasterCreateHook(int, int, int depth, int flags) {
   const int resolution = ShadowResolution.load(std::memory_order_relaxed);
-  return hostRasterCreate(resolution, resolution, third, fourth);
+  return hostRasterCreate(resolution, resolution, depth, flags);
 }
 
 void InstallShadowHooks() {

@@ -2,9 +2,7 @@
 // the shaders and declarations it creates, and the render callback a pipeline set-up installs.
 #pragma once
 
-#include <windows.h>
-// d3d9types.h needs the Windows types declared first.
-#include <d3d9types.h>
+#include "direct3d_types.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,9 +2,7 @@
 // lie at the game's offsets, the rest is the stand-in's.
 #pragma once
 
-#include <windows.h>
-// d3d9types.h needs the Windows types declared first.
-#include <d3d9types.h>
+#include "direct3d_types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,6 @@
 // here replace the answers of the plain stand-in for the functions that reach the device.
 #pragma once
 
-#include <windows.h>
-// d3d9.h needs the Windows types declared first.
 #include <d3d9.h>
 
 #include <cstdint>
@@ -37,14 +35,12 @@ class GameRenderer {
   UINT Width() const { return width_; }
   UINT Height() const { return height_; }
 
-  // Forwards the game's device functions to this device, as long as the renderer lives.
+  // Forwards the game's device functions to this device, as long as the renderer lives: its destructor
+  // takes every behaviour away again.
   void InstallBehaviours();
 
   // The device texture made from a texture record's raster, made on first use; null for none.
   IDirect3DBaseTexture9* DeviceTexture(HostTexture* texture);
-
-  // While set, every pixel shader the plug-in binds is replaced by this one (0 still unbinds).
-  void ReplacePixelShader(IDirect3DPixelShader9* shader) { replacementPixelShader_ = shader; }
 
   // The game's filtering: trilinear for the 2D stages, clamped linear for the cube map stage.
   void UseGameSampling();
@@ -63,8 +59,7 @@ class GameRenderer {
   UINT width_;
   UINT height_;
   std::map<HostTexture*, IDirect3DBaseTexture9*> textures_;
-  std::vector<IUnknown*> created_;  // shaders and declarations the game handed out
-  IDirect3DPixelShader9* replacementPixelShader_ = nullptr;
+  std::vector<IUnknown*> created_;    // shaders and declarations the game handed out
   D3DMATRIX worldViewProjColumns_{};  // what hostGetWorldViewProj answers
   D3DMATRIX worldITColumns_{};        // what hostGetWorldIT answers
 };

@@ -3,8 +3,6 @@
 // a raster. The raster keeps the whole file so that a real Direct3D texture can be made from it.
 #pragma once
 
-#include <windows.h>
-// d3dx9tex.h needs the Windows types declared first.
 #include <d3dx9tex.h>
 
 #include <cstddef>
@@ -18,13 +16,13 @@ struct StandInRaster {
   D3DXIMAGE_INFO info;  // what d3dx9 reads from the file's header: cube or 2D, size, format
 };
 
-// The stand-in's texture record: the game's setting word at the game's offset, then its raster.
+// The stand-in's texture record: the game's filtering setting at the game's offset, then its raster.
 struct StandInTexture {
-  std::uint8_t gameFields[HostTextureSettingOffset];
-  std::uint32_t setting;
+  std::uint8_t gameFields[HostTextureFilteringOffset];
+  std::uint32_t filtering;
   const StandInRaster* raster;
 };
-static_assert(offsetof(StandInTexture, setting) == HostTextureSettingOffset);
+static_assert(offsetof(StandInTexture, filtering) == HostTextureFilteringOffset);
 
 // Streams, rasters and textures as the game's functions hand them out.
 void InstallGameTextureBehaviours();

@@ -1,15 +1,13 @@
 #include "host_call_trace.h"
 
-#include <windows.h>
-// d3d9types.h needs the Windows types declared first.
-#include <d3d9types.h>
-
 #include <cstring>
 #include <iomanip>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <utility>
+
+#include "direct3d_types.h"
 
 namespace {
 
@@ -35,74 +33,15 @@ std::string DataWords(const std::vector<std::uint8_t>& data) {
 }  // namespace
 
 const char* HostFunctionName(HostFunction function) {
+#define HOST_FUNCTION_NAME(name, ...) \
+  case HostFunction::name:            \
+    return "host" #name;
   switch (function) {
-    case HostFunction::StreamOpen:
-      return "hostStreamOpen";
-    case HostFunction::ReadRasterFromStream:
-      return "hostReadRasterFromStream";
-    case HostFunction::StreamClose:
-      return "hostStreamClose";
-    case HostFunction::TextureCreate:
-      return "hostTextureCreate";
-    case HostFunction::CreateVertexShader:
-      return "hostCreateVertexShader";
-    case HostFunction::CreatePixelShader:
-      return "hostCreatePixelShader";
-    case HostFunction::CreateVertexDeclaration:
-      return "hostCreateVertexDeclaration";
-    case HostFunction::InstallRenderCallback:
-      return "hostInstallRenderCallback";
-    case HostFunction::SetTexture:
-      return "hostSetTexture";
-    case HostFunction::SetTextureStageState:
-      return "hostSetTextureStageState";
-    case HostFunction::GetRenderState:
-      return "hostGetRenderState";
-    case HostFunction::GetLight:
-      return "hostGetLight";
-    case HostFunction::SetLight:
-      return "hostSetLight";
-    case HostFunction::SetMaterial:
-      return "hostSetMaterial";
-    case HostFunction::SetVertexShader:
-      return "hostSetVertexShader";
-    case HostFunction::SetPixelShader:
-      return "hostSetPixelShader";
-    case HostFunction::SetVertexDeclaration:
-      return "hostSetVertexDeclaration";
-    case HostFunction::SetIndices:
-      return "hostSetIndices";
-    case HostFunction::SetStreams:
-      return "hostSetStreams";
-    case HostFunction::SetVertexShaderConstant:
-      return "hostSetVertexShaderConstant";
-    case HostFunction::SetPixelShaderConstant:
-      return "hostSetPixelShaderConstant";
-    case HostFunction::DrawIndexedPrimitive:
-      return "hostDrawIndexedPrimitive";
-    case HostFunction::DrawPrimitive:
-      return "hostDrawPrimitive";
-    case HostFunction::FrameGetWorldMatrix:
-      return "hostFrameGetWorldMatrix";
-    case HostFunction::SetWorldMatrix:
-      return "hostSetWorldMatrix";
-    case HostFunction::GetWorldViewProj:
-      return "hostGetWorldViewProj";
-    case HostFunction::GetWorldIT:
-      return "hostGetWorldIT";
-    case HostFunction::GetTransform:
-      return "hostGetTransform";
-    case HostFunction::MaterialEffectType:
-      return "hostMaterialEffectType";
-    case HostFunction::MaterialEffectTexture:
-      return "hostMaterialEffectTexture";
-    case HostFunction::MaterialEffectCoefficient:
-      return "hostMaterialEffectCoefficient";
-    case HostFunction::RasterCreate:
-      return "hostRasterCreate";
+    HOST_GAME_FUNCTIONS(HOST_FUNCTION_NAME)
     case HostFunction::PipelineSetup:
       return "game pipeline set-up";
   }
+#undef HOST_FUNCTION_NAME
   return "unknown host function";
 }
 

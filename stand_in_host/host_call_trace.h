@@ -7,42 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "host_game.h"
+
+// The game's functions, by the names of their forwarders without "host".
+#define HOST_FUNCTION_ENUMERATOR(name, ...) name,
 enum class HostFunction {
-  StreamOpen,
-  ReadRasterFromStream,
-  StreamClose,
-  TextureCreate,
-  CreateVertexShader,
-  CreatePixelShader,
-  CreateVertexDeclaration,
-  InstallRenderCallback,
-  SetTexture,
-  SetTextureStageState,
-  GetRenderState,
-  GetLight,
-  SetLight,
-  SetMaterial,
-  SetVertexShader,
-  SetPixelShader,
-  SetVertexDeclaration,
-  SetIndices,
-  SetStreams,
-  SetVertexShaderConstant,
-  SetPixelShaderConstant,
-  DrawIndexedPrimitive,
-  DrawPrimitive,
-  FrameGetWorldMatrix,
-  SetWorldMatrix,
-  GetWorldViewProj,
-  GetWorldIT,
-  GetTransform,
-  MaterialEffectType,
-  MaterialEffectTexture,
-  MaterialEffectCoefficient,
-  RasterCreate,
+  HOST_GAME_FUNCTIONS(HOST_FUNCTION_ENUMERATOR)
   // The game's own pipeline set-up, which its call at the set-up site reaches until a plug-in takes over.
   PipelineSetup,
 };
+#undef HOST_FUNCTION_ENUMERATOR
 
 const char* HostFunctionName(HostFunction function);
 

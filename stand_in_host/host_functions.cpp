@@ -1,13 +1,21 @@
 #include "host_functions.h"
 
 #include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "host_call_trace.h"
 #include "host_game.h"
+#include "shader_bytecode.h"
 #include "stack_words.h"
 #include "x86_code.h"
 
 namespace {
+
+constexpr std::size_t ShaderRegisterSize = 4 * sizeof(float);
+// More than any shader model 2 program with its constant table: the stand-in reads no further.
+constexpr std::size_t MostShaderTokens = 0x4000;
 
 std::vector<std::uint8_t> Bytes(const void* data, std::size_t size) {
   if (!data) return {};
@@ -15,26 +23,10 @@ std::vector<std::uint8_t> Bytes(const void* data, std::size_t size) {
   return {bytes, bytes + size};
 }
 
-std::uint32_t Record(HostFunction function, std::vector<std::uint32_t> arguments,
-                     std::vector<std::uint8_t> data = {}) {
-  return RecordHostCall({function, std::move(arguments), std::move(data), {}});
-}
-
-// Shader bytecode runs from the version token to the end token; comment blocks (the constant table) and
-// instructions carry their own lengths, so a data word is never mistaken for the end.
-std::size_t ShaderBytecodeSize(const DWORD* code) {
-  constexpr DWORD EndToken = 0x0000FFFF;
-  constexpr DWORD CommentOpcode = 0xFFFE;
-  std::size_t index = 1;
-  while (code[index] != EndToken) {
-    const DWORD token = code[index];
-    if ((token & 0xFFFF) == CommentOpcode) {
-      index += 1 + (token >> 16);
-    } else {
-      index += 1 + ((token >> 24) & 0x0F);
-    }
-  }
-  return (index + 1) * sizeof(DWORD);
+std::vector<std::uint8_t> ShaderBytes(const DWORD* code) {
+  if (!code) return {};
+  const std::optional<ShaderBytecode> bytecode = ReadShaderBytecode(code, MostShaderTokens);
+  return bytecode ? Bytes(code, bytecode->tokenCount * sizeof(DWORD)) : std::vector<std::uint8_t>{};
 }
 
 std::size_t VertexDeclarationSize(const D3DVERTEXELEMENT9* elements) {
@@ -44,164 +36,97 @@ std::size_t VertexDeclarationSize(const D3DVERTEXELEMENT9* elements) {
   return count * sizeof(D3DVERTEXELEMENT9);
 }
 
-constexpr std::size_t ShaderRegisterSize = 4 * sizeof(float);
-
-HostStream* __cdecl RecordStreamOpen(int mode, int access, const char* path) {
-  HostCall call{HostFunction::StreamOpen, {Word(mode), Word(access), Word(path)}, {}, path ? path : ""};
-  return AsPointer<HostStream*>(RecordHostCall(std::move(call)));
+// What a call hands the game behind its pointer arguments, as the trace keeps it: nothing, unless the
+// function's specialisation below says otherwise.
+template <HostFunction function, typename... Parameters>
+std::vector<std::uint8_t> HandedData(Parameters...) {
+  return {};
 }
-HostRaster* __cdecl RecordReadRasterFromStream(HostStream* stream) {
-  return AsPointer<HostRaster*>(Record(HostFunction::ReadRasterFromStream, {Word(stream)}));
+template <>
+std::vector<std::uint8_t> HandedData<HostFunction::CreateVertexShader>(const DWORD* bytecode, HostHandle*) {
+  return ShaderBytes(bytecode);
 }
-void __cdecl RecordStreamClose(HostStream* stream, int flags) {
-  Record(HostFunction::StreamClose, {Word(stream), Word(flags)});
+template <>
+std::vector<std::uint8_t> HandedData<HostFunction::CreatePixelShader>(const DWORD* bytecode, HostHandle*) {
+  return ShaderBytes(bytecode);
 }
-HostTexture* __cdecl RecordTextureCreate(HostRaster* raster) {
-  return AsPointer<HostTexture*>(Record(HostFunction::TextureCreate, {Word(raster)}));
+template <>
+std::vector<std::uint8_t> HandedData<HostFunction::CreateVertexDeclaration>(const D3DVERTEXELEMENT9* elements,
+                                                                            HostHandle*) {
+  return Bytes(elements, VertexDeclarationSize(elements));
 }
-int __cdecl RecordCreateVertexShader(const DWORD* bytecode, HostHandle* shader) {
-  return static_cast<int>(Record(HostFunction::CreateVertexShader, {Word(bytecode), Word(shader)},
-                                 Bytes(bytecode, ShaderBytecodeSize(bytecode))));
+template <>
+std::vector<std::uint8_t> HandedData<HostFunction::SetLight>(int, const D3DLIGHT9* light) {
+  return Bytes(light, sizeof(D3DLIGHT9));
 }
-int __cdecl RecordCreatePixelShader(const DWORD* bytecode, HostHandle* shader) {
-  return static_cast<int>(Record(HostFunction::CreatePixelShader, {Word(bytecode), Word(shader)},
-                                 Bytes(bytecode, ShaderBytecodeSize(bytecode))));
+template <>
+std::vector<std::uint8_t> HandedData<HostFunction::SetMaterial>(const D3DMATERIAL9* material) {
+  return Bytes(material, sizeof(D3DMATERIAL9));
 }
-int __cdecl RecordCreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, HostHandle* declaration) {
-  return static_cast<int>(Record(HostFunction::CreateVertexDeclaration, {Word(elements), Word(declaration)},
-                                 Bytes(elements, VertexDeclarationSize(elements))));
+template <>
+std::vector<std::uint8_t> HandedData<HostFunction::SetWorldMatrix>(const D3DMATRIX* world) {
+  return Bytes(world, sizeof(D3DMATRIX));
 }
-std::uint32_t __cdecl RecordInstallRenderCallback(void* pipeline, HostRenderCallback callback) {
-  return Record(HostFunction::InstallRenderCallback, {Word(pipeline), Word(callback)});
+template <>
+std::vector<std::uint8_t> HandedData<HostFunction::SetVertexShaderConstant>(int, const float* data,
+                                                                            int registerCount) {
+  return Bytes(data, static_cast<std::size_t>(registerCount) * ShaderRegisterSize);
 }
-void __cdecl RecordSetTexture(HostTexture* texture, int stage) {
-  Record(HostFunction::SetTexture, {Word(texture), Word(stage)});
-}
-void __cdecl RecordSetTextureStageState(int stage, int type, std::uint32_t value) {
-  Record(HostFunction::SetTextureStageState, {Word(stage), Word(type), value});
-}
-void __cdecl RecordGetRenderState(int state, std::uint32_t* value) {
-  Record(HostFunction::GetRenderState, {Word(state), Word(value)});
-}
-void __cdecl RecordGetLight(int index, D3DLIGHT9* light) {
-  Record(HostFunction::GetLight, {Word(index), Word(light)});
-}
-void __cdecl RecordSetLight(int index, const D3DLIGHT9* light) {
-  Record(HostFunction::SetLight, {Word(index), Word(light)}, Bytes(light, sizeof(D3DLIGHT9)));
-}
-void __cdecl RecordSetMaterial(const D3DMATERIAL9* material) {
-  Record(HostFunction::SetMaterial, {Word(material)}, Bytes(material, sizeof(D3DMATERIAL9)));
-}
-void __cdecl RecordSetVertexShader(HostHandle shader) {
-  Record(HostFunction::SetVertexShader, {Word(shader)});
-}
-void __cdecl RecordSetPixelShader(HostHandle shader) {
-  Record(HostFunction::SetPixelShader, {Word(shader)});
-}
-void __cdecl RecordSetVertexDeclaration(HostHandle declaration) {
-  Record(HostFunction::SetVertexDeclaration, {Word(declaration)});
-}
-void __cdecl RecordSetIndices(HostHandle indexBuffer) {
-  Record(HostFunction::SetIndices, {Word(indexBuffer)});
-}
-void __cdecl RecordSetStreams(const void* streams, std::uint32_t useOffsets) {
-  Record(HostFunction::SetStreams, {Word(streams), useOffsets});
-}
-void __cdecl RecordSetVertexShaderConstant(int firstRegister, const float* data, int registerCount) {
-  Record(HostFunction::SetVertexShaderConstant, {Word(firstRegister), Word(data), Word(registerCount)},
-         Bytes(data, static_cast<std::size_t>(registerCount) * ShaderRegisterSize));
-}
-void __cdecl RecordSetPixelShaderConstant(int firstRegister, const float* data, int registerCount) {
-  Record(HostFunction::SetPixelShaderConstant, {Word(firstRegister), Word(data), Word(registerCount)},
-         Bytes(data, static_cast<std::size_t>(registerCount) * ShaderRegisterSize));
-}
-void __cdecl RecordDrawIndexedPrimitive(int primitiveType, int baseVertex, int minIndex, int vertexCount,
-                                        int startIndex, int primitiveCount) {
-  Record(HostFunction::DrawIndexedPrimitive, {Word(primitiveType), Word(baseVertex), Word(minIndex),
-                                              Word(vertexCount), Word(startIndex), Word(primitiveCount)});
-}
-void __cdecl RecordDrawPrimitive(int primitiveType, int startVertex, int count) {
-  Record(HostFunction::DrawPrimitive, {Word(primitiveType), Word(startVertex), Word(count)});
-}
-D3DMATRIX* __cdecl RecordFrameGetWorldMatrix(HostFrame* frame) {
-  return AsPointer<D3DMATRIX*>(Record(HostFunction::FrameGetWorldMatrix, {Word(frame)}));
-}
-void __cdecl RecordSetWorldMatrix(const D3DMATRIX* world) {
-  Record(HostFunction::SetWorldMatrix, {Word(world)}, Bytes(world, sizeof(D3DMATRIX)));
-}
-void __cdecl RecordGetWorldViewProj(D3DMATRIX* matrix) {
-  Record(HostFunction::GetWorldViewProj, {Word(matrix)});
-}
-void __cdecl RecordGetWorldIT(D3DMATRIX* matrix) {
-  Record(HostFunction::GetWorldIT, {Word(matrix)});
-}
-void __cdecl RecordGetTransform(int state, D3DMATRIX* matrix) {
-  Record(HostFunction::GetTransform, {Word(state), Word(matrix)});
-}
-int __cdecl RecordMaterialEffectType(HostMaterial* material) {
-  return static_cast<int>(Record(HostFunction::MaterialEffectType, {Word(material)}));
-}
-HostTexture* __cdecl RecordMaterialEffectTexture(HostMaterial* material) {
-  return AsPointer<HostTexture*>(Record(HostFunction::MaterialEffectTexture, {Word(material)}));
-}
-float __cdecl RecordMaterialEffectCoefficient(HostMaterial* material) {
-  const std::uint32_t bits = Record(HostFunction::MaterialEffectCoefficient, {Word(material)});
-  float coefficient;
-  std::memcpy(&coefficient, &bits, sizeof coefficient);
-  return coefficient;
-}
-HostRaster* __cdecl RecordRasterCreate(int width, int height, int third, int fourth) {
-  return AsPointer<HostRaster*>(
-      Record(HostFunction::RasterCreate, {Word(width), Word(height), Word(third), Word(fourth)}));
+template <>
+std::vector<std::uint8_t> HandedData<HostFunction::SetPixelShaderConstant>(int, const float* data,
+                                                                           int registerCount) {
+  return Bytes(data, static_cast<std::size_t>(registerCount) * ShaderRegisterSize);
 }
 
-// Each recorder's signature is the game's, checked against the types the plug-ins call through.
+// The file path a call hands the game.
+template <HostFunction function, typename... Parameters>
+std::string HandedPath(Parameters...) {
+  return {};
+}
+template <>
+std::string HandedPath<HostFunction::StreamOpen>(int, int, const char* path) {
+  return path ? path : "";
+}
+
+// The 32-bit word a behaviour answered, as the function's result: a pointer, an integer, or a float's
+// bit pattern.
+template <typename Result>
+Result ResultOf(std::uint32_t word) {
+  if constexpr (std::is_void_v<Result>) {
+    return;
+  } else if constexpr (std::is_pointer_v<Result>) {
+    return AsPointer<Result>(word);
+  } else {
+    static_assert(sizeof(Result) == sizeof word, "a game result is one 32-bit word");
+    Result result;
+    std::memcpy(&result, &word, sizeof result);
+    return result;
+  }
+}
+
+// The recorder at a game function's address: its signature is the game's, taken from the function's
+// type, so the plug-ins' calls reach it exactly as they would reach the game.
+template <HostFunction function, typename Type>
+struct Recorder;
+template <HostFunction function, typename Result, typename... Parameters>
+struct Recorder<function, Result(Parameters...)> {
+  static Result __cdecl Record(Parameters... parameters) {
+    return ResultOf<Result>(RecordHostCall({function,
+                                            {Word(parameters)...},
+                                            HandedData<function>(parameters...),
+                                            HandedPath<function>(parameters...)}));
+  }
+};
+
 struct HostFunctionEntry {
   std::uintptr_t address;
   const void* recorder;
 };
 
-template <typename Function>
-constexpr HostFunctionEntry Entry(std::uintptr_t address, Function* recorder) {
-  return {address, reinterpret_cast<const void*>(recorder)};
-}
-
-const HostFunctionEntry HostFunctionTable[] = {
-    Entry<HostStreamOpenFunction>(HostStreamOpenAddress, RecordStreamOpen),
-    Entry<HostReadRasterFromStreamFunction>(HostReadRasterFromStreamAddress, RecordReadRasterFromStream),
-    Entry<HostStreamCloseFunction>(HostStreamCloseAddress, RecordStreamClose),
-    Entry<HostTextureCreateFunction>(HostTextureCreateAddress, RecordTextureCreate),
-    Entry<HostCreateShaderFunction>(HostCreateVertexShaderAddress, RecordCreateVertexShader),
-    Entry<HostCreateShaderFunction>(HostCreatePixelShaderAddress, RecordCreatePixelShader),
-    Entry<HostCreateVertexDeclarationFunction>(HostCreateVertexDeclarationAddress,
-                                               RecordCreateVertexDeclaration),
-    Entry<HostInstallRenderCallbackFunction>(HostInstallRenderCallbackAddress, RecordInstallRenderCallback),
-    Entry<HostSetTextureFunction>(HostSetTextureAddress, RecordSetTexture),
-    Entry<HostSetTextureStageStateFunction>(HostSetTextureStageStateAddress, RecordSetTextureStageState),
-    Entry<HostGetRenderStateFunction>(HostGetRenderStateAddress, RecordGetRenderState),
-    Entry<HostGetLightFunction>(HostGetLightAddress, RecordGetLight),
-    Entry<HostSetLightFunction>(HostSetLightAddress, RecordSetLight),
-    Entry<HostSetMaterialFunction>(HostSetMaterialAddress, RecordSetMaterial),
-    Entry<HostSetHandleFunction>(HostSetVertexShaderAddress, RecordSetVertexShader),
-    Entry<HostSetHandleFunction>(HostSetPixelShaderAddress, RecordSetPixelShader),
-    Entry<HostSetHandleFunction>(HostSetVertexDeclarationAddress, RecordSetVertexDeclaration),
-    Entry<HostSetHandleFunction>(HostSetIndicesAddress, RecordSetIndices),
-    Entry<HostSetStreamsFunction>(HostSetStreamsAddress, RecordSetStreams),
-    Entry<HostSetShaderConstantFunction>(HostSetVertexShaderConstantAddress, RecordSetVertexShaderConstant),
-    Entry<HostSetShaderConstantFunction>(HostSetPixelShaderConstantAddress, RecordSetPixelShaderConstant),
-    Entry<HostDrawIndexedPrimitiveFunction>(HostDrawIndexedPrimitiveAddress, RecordDrawIndexedPrimitive),
-    Entry<HostDrawPrimitiveFunction>(HostDrawPrimitiveAddress, RecordDrawPrimitive),
-    Entry<HostFrameGetWorldMatrixFunction>(HostFrameGetWorldMatrixAddress, RecordFrameGetWorldMatrix),
-    Entry<HostSetWorldMatrixFunction>(HostSetWorldMatrixAddress, RecordSetWorldMatrix),
-    Entry<HostGetMatrixFunction>(HostGetWorldViewProjAddress, RecordGetWorldViewProj),
-    Entry<HostGetMatrixFunction>(HostGetWorldITAddress, RecordGetWorldIT),
-    Entry<HostGetTransformFunction>(HostGetTransformAddress, RecordGetTransform),
-    Entry<HostMaterialEffectTypeFunction>(HostMaterialEffectTypeAddress, RecordMaterialEffectType),
-    Entry<HostMaterialEffectTextureFunction>(HostMaterialEffectTextureAddress, RecordMaterialEffectTexture),
-    Entry<HostMaterialEffectCoefficientFunction>(HostMaterialEffectCoefficientAddress,
-                                                 RecordMaterialEffectCoefficient),
-    Entry<HostRasterCreateFunction>(HostRasterCreateAddress, RecordRasterCreate),
-};
+#define HOST_FUNCTION_ENTRY(name, address, ...) \
+  {address, reinterpret_cast<const void*>(&Recorder<HostFunction::name, Host##name##Function>::Record)},
+const HostFunctionEntry HostFunctionTable[] = {HOST_GAME_FUNCTIONS(HOST_FUNCTION_ENTRY)};
+#undef HOST_FUNCTION_ENTRY
 
 }  // namespace
 
@@ -212,5 +137,5 @@ void InstallHostFunctions() {
 }
 
 std::uint32_t __cdecl GamePipelineSetup(void* pipeline) {
-  return Record(HostFunction::PipelineSetup, {Word(pipeline)});
+  return RecordHostCall({HostFunction::PipelineSetup, {Word(pipeline)}, {}, {}});
 }

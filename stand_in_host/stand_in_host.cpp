@@ -17,20 +17,6 @@ extern "C" char gameArea[];
 
 namespace {
 
-struct CallSite {
-  std::uintptr_t site;
-  std::uintptr_t originalTarget;
-};
-
-const CallSite CallSites[] = {
-    {HostPipelineSetupCallSite, reinterpret_cast<std::uintptr_t>(&GamePipelineSetup)},
-    {HostShadowRasterCallSites[0], HostRasterCreateAddress},
-    {HostShadowRasterCallSites[1], HostRasterCreateAddress},
-    {HostShadowRasterCallSites[2], HostRasterCreateAddress},
-    {HostShadowRasterCallSites[3], HostRasterCreateAddress},
-    {HostShadowRasterCallSites[4], HostRasterCreateAddress},
-};
-
 // The game area as StartStandInHost laid it out: code, call sites and zeroed globals.
 std::vector<std::uint8_t> gPristineGameArea;
 
@@ -53,7 +39,8 @@ void StartStandInHost() {
     Fail("the game area is not at 0x401000: the stand-in host was linked without its linker script");
   }
   InstallHostFunctions();
-  for (const CallSite& callSite : CallSites) WriteCallSiteThunk(callSite.site, callSite.originalTarget);
+  WriteCallSiteThunk(HostPipelineSetupCallSite, reinterpret_cast<std::uintptr_t>(&GamePipelineSetup));
+  for (std::uintptr_t site : HostShadowRasterCallSites) WriteCallSiteThunk(site, HostRasterCreateAddress);
   const auto* area = reinterpret_cast<const std::uint8_t*>(GameAreaStart);
   gPristineGameArea.assign(area, area + (GameAreaEnd - GameAreaStart));
 

@@ -18,9 +18,6 @@ constexpr int StreamOpenMode = 2;
 constexpr int StreamOpenAccess = 1;
 constexpr int StreamCloseFlags = 0;
 
-// The game's setting for the surface textures, stored in each texture record.
-constexpr std::uint32_t SurfaceTextureSetting = 2;
-
 // A missing or unreadable file leaves the texture null, which the game's texture binding accepts; an
 // opened stream is closed whether or not its raster could be read, so no file stays open.
 HostTexture* LoadHostTexture(const char* path) {
@@ -30,7 +27,7 @@ HostTexture* LoadHostTexture(const char* path) {
   hostStreamClose(stream, StreamCloseFlags);
   if (!raster) return nullptr;
   HostTexture* texture = hostTextureCreate(raster);
-  if (texture) WriteHostField(texture, HostTextureSettingOffset, SurfaceTextureSetting);
+  if (texture) WriteHostField(texture, HostTextureFilteringOffset, HostTextureLinearFiltering);
   return texture;
 }
 

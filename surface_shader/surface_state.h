@@ -3,10 +3,7 @@
 // owns what the handles refer to, and nothing is released.
 #pragma once
 
-#include <windows.h>
-// d3d9types.h needs the Windows types declared first.
-#include <d3d9types.h>
-
+#include "direct3d_types.h"
 #include "host_game.h"
 
 extern HostTexture* gCubeMapTexture;    // stage 2, the environment map
@@ -14,6 +11,9 @@ extern HostTexture* gNormalMapTexture;  // stage 1, the normal map
 extern HostHandle gSurfaceVertexShader;
 extern HostHandle gSurfacePixelShader;
 extern HostHandle gSurfaceVertexDecl;
+
+// The device light the render callback refreshes and gSceneLight holds.
+constexpr int SceneLightIndex = 0;
 
 // Light 0 as last refreshed by the render callback; its direction and range are the next object's
 // light direction constant.

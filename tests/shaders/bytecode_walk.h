@@ -1,28 +1,26 @@
-// Walks Direct3D 9 shader bytecode by the published token layout of d3d9types.h, independently of the
-// assembler that wrote it.
+// The surface shader programs taken apart for the structure tests, by the stand-in's bytecode reader.
 #pragma once
 
-#include <windows.h>
-
-#include <d3d9types.h>
-
+#include <cstddef>
 #include <vector>
 
-struct DecodedInstruction {
-  D3DSHADER_INSTRUCTION_OPCODE_TYPE opcode;
-  DWORD token;
-  std::vector<DWORD> parameters;
+#include "shader_bytecode.h"
+
+// A program's bytecode and its size, as the generated arrays and d3dx9's buffers give them.
+struct ProgramCode {
+  const DWORD* code;
+  std::size_t sizeInBytes;
 };
 
-// Every instruction after the version token up to the end token, comments left out.
-std::vector<DecodedInstruction> DecodeInstructions(const DWORD* code);
+ProgramCode SurfaceVertexProgram();
+ProgramCode SurfacePixelProgram();
+
+// Every instruction after the version token up to the end token, comments left out. A program the
+// reader cannot read fails the test and has none.
+std::vector<BytecodeInstruction> DecodeInstructions(const ProgramCode& program);
 
 // The same instructions as a flat token list, as an assembler without constant tables writes them.
-std::vector<DWORD> InstructionTokens(const DWORD* code);
+std::vector<DWORD> InstructionTokens(const ProgramCode& program);
 
 // The contents of the comment block right after the version token, empty if there is none.
-std::vector<DWORD> FirstComment(const DWORD* code);
-
-D3DSHADER_PARAM_REGISTER_TYPE RegisterTypeOf(DWORD parameter);
-DWORD RegisterNumberOf(DWORD parameter);
-DWORD WriteMaskOf(DWORD parameter);  // bits 0-3 for x, y, z, w
+std::vector<DWORD> FirstComment(const ProgramCode& program);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "bytecode_walk.h"
-#include "surface_shader_code.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ struct ExpectedConstant {
 
 struct ExpectedTable {
   const char* program;
-  const DWORD* code;
+  ProgramCode code;
   const char* target;
   std::vector<ExpectedConstant> constants;
 };
@@ -46,7 +45,7 @@ struct ConstantTableHeader {
 const ExpectedTable& VertexTable() {
   static const ExpectedTable table{
       "vertex shader",
-      SurfaceVertexShaderCode,
+      SurfaceVertexProgram(),
       "vs_2_0",
       {
           {"WorldViewProj", D3DXRS_FLOAT4, 0, 4, D3DXPC_MATRIX_COLUMNS, D3DXPT_FLOAT, 4, 4, {}},
@@ -61,7 +60,7 @@ const ExpectedTable& VertexTable() {
 const ExpectedTable& PixelTable() {
   static const ExpectedTable table{
       "pixel shader",
-      SurfacePixelShaderCode,
+      SurfacePixelProgram(),
       "ps_2_b",
       {
           {"LightColor1", D3DXRS_FLOAT4, 0, 1, D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4, {1.0f, 1.0f, 1.0f, 1.0f}},
@@ -82,11 +81,11 @@ class ConstantTable : public ::testing::TestWithParam<const ExpectedTable*> {};
 TEST_P(ConstantTable, ReaderFindsEveryEntryAndNothingElse) {
   const ExpectedTable& expected = *GetParam();
   ID3DXConstantTable* table = nullptr;
-  ASSERT_EQ(D3DXGetShaderConstantTable(expected.code, &table), D3D_OK);
+  ASSERT_EQ(D3DXGetShaderConstantTable(expected.code.code, &table), D3D_OK);
 
   D3DXCONSTANTTABLE_DESC tableDesc{};
   ASSERT_EQ(table->GetDesc(&tableDesc), D3D_OK);
-  EXPECT_EQ(tableDesc.Version, expected.code[0]);
+  EXPECT_EQ(tableDesc.Version, expected.code.code[0]);
   EXPECT_STRNE(tableDesc.Creator, "");
   EXPECT_EQ(tableDesc.Constants, expected.constants.size());
 
@@ -126,7 +125,7 @@ TEST_P(ConstantTable, HeaderFollowsTheVersionWithNoPreshaderFlagAndTarget) {
   ConstantTableHeader header{};
   std::memcpy(&header, &comment[1], sizeof header);
   EXPECT_EQ(header.size, sizeof(ConstantTableHeader));
-  EXPECT_EQ(header.version, expected.code[0]);
+  EXPECT_EQ(header.version, expected.code.code[0]);
   EXPECT_EQ(header.flags, static_cast<DWORD>(D3DXSHADER_NO_PRESHADER));
   const auto* table = reinterpret_cast<const char*>(&comment[1]);
   const std::size_t tableBytes = (comment.size() - 1) * sizeof(DWORD);

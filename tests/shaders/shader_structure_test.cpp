@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "bytecode_walk.h"
-#include "surface_shader_code.h"
 
 namespace {
 
@@ -24,14 +23,14 @@ RegisterKey KeyOf(DWORD parameter) {
   return {RegisterTypeOf(parameter), RegisterNumberOf(parameter)};
 }
 
-bool IsDeclarationOrLiteral(const DecodedInstruction& instruction) {
+bool IsDeclarationOrLiteral(const BytecodeInstruction& instruction) {
   return instruction.opcode == D3DSIO_DCL || instruction.opcode == D3DSIO_DEF;
 }
 
 // Write masks of all instructions, merged per destination register.
-std::map<RegisterKey, DWORD> WrittenComponents(const DWORD* code) {
+std::map<RegisterKey, DWORD> WrittenComponents(const ProgramCode& program) {
   std::map<RegisterKey, DWORD> written;
-  for (const DecodedInstruction& instruction : DecodeInstructions(code)) {
+  for (const BytecodeInstruction& instruction : DecodeInstructions(program)) {
     if (!IsDeclarationOrLiteral(instruction)) {
       written[KeyOf(instruction.parameters[0])] |= WriteMaskOf(instruction.parameters[0]);
     }
@@ -39,9 +38,9 @@ std::map<RegisterKey, DWORD> WrittenComponents(const DWORD* code) {
   return written;
 }
 
-std::map<DWORD, std::array<float, 4>> Literals(const DWORD* code) {
+std::map<DWORD, std::array<float, 4>> Literals(const ProgramCode& program) {
   std::map<DWORD, std::array<float, 4>> literals;
-  for (const DecodedInstruction& instruction : DecodeInstructions(code)) {
+  for (const BytecodeInstruction& instruction : DecodeInstructions(program)) {
     if (instruction.opcode == D3DSIO_DEF) {
       std::array<float, 4> value{};
       std::memcpy(value.data(), &instruction.parameters[1], sizeof value);
@@ -62,7 +61,7 @@ bool IsFlowControlOrDiscard(D3DSHADER_INSTRUCTION_OPCODE_TYPE opcode) {
 
 TEST(VertexShaderStructure, DeclaresTheStreamInputsByUsage) {
   std::map<DWORD, std::pair<DWORD, DWORD>> usages;  // input register -> usage, usage index
-  for (const DecodedInstruction& instruction : DecodeInstructions(SurfaceVertexShaderCode)) {
+  for (const BytecodeInstruction& instruction : DecodeInstructions(SurfaceVertexProgram())) {
     if (instruction.opcode == D3DSIO_DCL) {
       const DWORD usage = instruction.parameters[0];
       const DWORD reg = instruction.parameters[1];
@@ -81,12 +80,12 @@ TEST(VertexShaderStructure, DeclaresTheStreamInputsByUsage) {
 
 TEST(VertexShaderStructure, DefinesOnlyTheLiteralOneZeroZeroZeroInC14) {
   const std::map<DWORD, std::array<float, 4>> expected = {{14, {1.0f, 0.0f, 0.0f, 0.0f}}};
-  EXPECT_EQ(Literals(SurfaceVertexShaderCode), expected);
+  EXPECT_EQ(Literals(SurfaceVertexProgram()), expected);
 }
 
 TEST(VertexShaderStructure, WritesPositionAndSevenTextureCoordinateSetsOnly) {
   std::map<RegisterKey, DWORD> outputs;
-  for (const auto& [reg, mask] : WrittenComponents(SurfaceVertexShaderCode)) {
+  for (const auto& [reg, mask] : WrittenComponents(SurfaceVertexProgram())) {
     if (reg.first != D3DSPR_TEMP) {
       outputs[reg] = mask;
     }
@@ -105,7 +104,7 @@ TEST(VertexShaderStructure, WritesPositionAndSevenTextureCoordinateSetsOnly) {
 }
 
 TEST(VertexShaderStructure, ReadsOnlyTheTranslationOfViewInv) {
-  for (const DecodedInstruction& instruction : DecodeInstructions(SurfaceVertexShaderCode)) {
+  for (const BytecodeInstruction& instruction : DecodeInstructions(SurfaceVertexProgram())) {
     if (IsDeclarationOrLiteral(instruction)) {
       continue;
     }
@@ -123,7 +122,7 @@ TEST(VertexShaderStructure, ReadsOnlyTheTranslationOfViewInv) {
 
 TEST(PixelShaderStructure, DeclaresSevenPartialPrecisionCoordinatesAndThreeSamplers) {
   std::map<RegisterKey, DWORD> declared;  // register -> write mask and modifiers, or texture type
-  for (const DecodedInstruction& instruction : DecodeInstructions(SurfacePixelShaderCode)) {
+  for (const BytecodeInstruction& instruction : DecodeInstructions(SurfacePixelProgram())) {
     if (instruction.opcode == D3DSIO_DCL) {
       const DWORD reg = instruction.parameters[1];
       declared[KeyOf(reg)] = RegisterTypeOf(reg) == D3DSPR_SAMPLER
@@ -144,11 +143,11 @@ TEST(PixelShaderStructure, DeclaresSevenPartialPrecisionCoordinatesAndThreeSampl
 
 TEST(PixelShaderStructure, DefinesOnlyTheLiteralMinusHalfInC6) {
   const std::map<DWORD, std::array<float, 4>> expected = {{6, {-0.5f, 0.0f, 0.0f, 0.0f}}};
-  EXPECT_EQ(Literals(SurfacePixelShaderCode), expected);
+  EXPECT_EQ(Literals(SurfacePixelProgram()), expected);
 }
 
 TEST(PixelShaderStructure, PartialPrecisionEverywhereButTheNormalMapSample) {
-  for (const DecodedInstruction& instruction : DecodeInstructions(SurfacePixelShaderCode)) {
+  for (const BytecodeInstruction& instruction : DecodeInstructions(SurfacePixelProgram())) {
     if (IsDeclarationOrLiteral(instruction)) {
       continue;
     }
@@ -161,7 +160,7 @@ TEST(PixelShaderStructure, PartialPrecisionEverywhereButTheNormalMapSample) {
 
 TEST(PixelShaderStructure, WritesAllOfColourZeroAndNoDepth) {
   std::map<RegisterKey, DWORD> outputs;
-  for (const auto& [reg, mask] : WrittenComponents(SurfacePixelShaderCode)) {
+  for (const auto& [reg, mask] : WrittenComponents(SurfacePixelProgram())) {
     if (reg.first != D3DSPR_TEMP) {
       outputs[reg] = mask;
     }
@@ -171,8 +170,8 @@ TEST(PixelShaderStructure, WritesAllOfColourZeroAndNoDepth) {
 }
 
 TEST(SurfaceShaderStructure, NeitherProgramBranchesNorDiscards) {
-  for (const DWORD* code : {SurfaceVertexShaderCode, SurfacePixelShaderCode}) {
-    for (const DecodedInstruction& instruction : DecodeInstructions(code)) {
+  for (const ProgramCode& program : {SurfaceVertexProgram(), SurfacePixelProgram()}) {
+    for (const BytecodeInstruction& instruction : DecodeInstructions(program)) {
       EXPECT_FALSE(IsFlowControlOrDiscard(instruction.opcode)) << "instruction " << instruction.opcode;
     }
   }

@@ -9,13 +9,12 @@
 
 #include "bytecode_walk.h"
 #include "shader_sources.h"
-#include "surface_shader_code.h"
 
 namespace {
 
 struct Program {
   const char* assemblyFile;
-  const DWORD* code;
+  ProgramCode code;
 };
 
 std::string ReadText(const std::string& path) {
@@ -27,8 +26,8 @@ std::string ReadText(const std::string& path) {
 
 TEST(WineAssembler, WritesOurInstructionTokens) {
   const Program programs[] = {
-      {"surface_vertex_shader.asm", SurfaceVertexShaderCode},
-      {"surface_pixel_shader.asm", SurfacePixelShaderCode},
+      {"surface_vertex_shader.asm", SurfaceVertexProgram()},
+      {"surface_pixel_shader.asm", SurfacePixelProgram()},
   };
   for (const Program& program : programs) {
     SCOPED_TRACE(program.assemblyFile);
@@ -39,8 +38,9 @@ TEST(WineAssembler, WritesOurInstructionTokens) {
     const HRESULT result = D3DXAssembleShader(source.data(), static_cast<UINT>(source.size()), nullptr,
                                               nullptr, 0, &wineCode, &messages);
     ASSERT_EQ(result, D3D_OK) << (messages ? static_cast<const char*>(messages->GetBufferPointer()) : "");
-    const auto* wine = static_cast<const DWORD*>(wineCode->GetBufferPointer());
-    EXPECT_EQ(wine[0], program.code[0]);
+    const ProgramCode wine{static_cast<const DWORD*>(wineCode->GetBufferPointer()),
+                           wineCode->GetBufferSize()};
+    EXPECT_EQ(wine.code[0], program.code.code[0]);
     EXPECT_EQ(InstructionTokens(wine), InstructionTokens(program.code));
     wineCode->Release();
     if (messages != nullptr) {

@@ -73,8 +73,8 @@ std::vector<HostCall> ExpectedSetup(TextureLoad cubeMap, TextureLoad normalMap,
   return expected;
 }
 
-std::uint32_t TextureSetting(HostTexture* texture) {
-  return ReadHostField<std::uint32_t>(texture, HostTextureSettingOffset);
+std::uint32_t TextureFiltering(HostTexture* texture) {
+  return ReadHostField<std::uint32_t>(texture, HostTextureFilteringOffset);
 }
 
 // The handles a render callback binds: stages 1 and 2, the shaders and the declaration.
@@ -172,8 +172,8 @@ TEST_F(SurfacePluginTest, SetupLoadsTexturesCreatesObjectsAndInstallsTheCallback
   const SetupHandles handles = HandlesOfSetup(trace, results);
   ASSERT_NE(handles.cubeMap, nullptr);
   ASSERT_NE(handles.normalMap, nullptr);
-  EXPECT_EQ(TextureSetting(handles.cubeMap), 2u);
-  EXPECT_EQ(TextureSetting(handles.normalMap), 2u);
+  EXPECT_EQ(TextureFiltering(handles.cubeMap), HostTextureLinearFiltering);
+  EXPECT_EQ(TextureFiltering(handles.normalMap), HostTextureLinearFiltering);
   EXPECT_EQ(reinterpret_cast<const StandInTexture*>(handles.cubeMap)->raster->info.ResourceType,
             D3DRTYPE_CUBETEXTURE);
   EXPECT_EQ(reinterpret_cast<const StandInTexture*>(handles.normalMap)->raster->info.ResourceType,
@@ -279,7 +279,7 @@ TEST_P(BadTextureFileTest, SetupGoesOnWithTheTextureNull) {
   EXPECT_EQ(handles.normalMap != nullptr, files.normalMapLoad == TextureLoad::Loaded);
   for (HostTexture* texture : {handles.cubeMap, handles.normalMap}) {
     if (texture) {
-      EXPECT_EQ(TextureSetting(texture), 2u);
+      EXPECT_EQ(TextureFiltering(texture), HostTextureLinearFiltering);
     }
   }
   ExpectCallbackBinds(handles);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "host_records.h"
 #include "stack_words.h"
 #include "surface_model.h"
 #include "surface_scene_fixture.h"
@@ -31,9 +32,9 @@ struct CallbackCase {
   std::vector<ObjectCase> objects;  // rendered one after the other in one process
 };
 
-constexpr std::uint32_t Textured = 0x04;
-constexpr std::uint32_t AlsoTextured = 0x80;
-constexpr std::uint32_t ResetStage2 = 0x40;
+constexpr std::uint32_t Textured = HostGeometryTexturedFlag;
+constexpr std::uint32_t AlsoTextured = HostGeometrySecondTexturedFlag;
+constexpr std::uint32_t ResetStage2 = HostGeometryStage2OffWhenUnlitFlag;
 constexpr bool Lit = true;
 constexpr bool Unlit = false;
 constexpr bool Indexed = true;
@@ -136,8 +137,8 @@ TEST_P(CallbackCaseTest, MakesTheGameCallsTheRecordsAsk) {
 }
 
 const MeshCase Plain{200, 100, 50, 0, 0.6f};
-const MeshCase Environment{10, 20, 30, 2, 0.25f};
-const MeshCase BumpEnvironment{40, 50, 60, 3, 0.5f};
+const MeshCase Environment{10, 20, 30, HostEnvironmentEffect, 0.25f};
+const MeshCase BumpEnvironment{40, 50, 60, HostBumpEnvironmentEffect, 0.5f};
 const MeshCase OtherEffect{70, 80, 90, 1, 0.75f};
 
 const CallbackCase CallbackCases[] = {

@@ -1,41 +1,28 @@
 #include "surface_render_callback.h"
 
 #include "host_records.h"
+#include "surface_shader_code.h"
 #include "surface_state.h"
 #include "transform_constants.h"
 
 namespace {
 
-// Texture stages, as the surface pixel shader samples them.
-constexpr int ColourStage = 0;
-constexpr int NormalMapStage = 1;
-constexpr int EnvironmentStage = 2;
+namespace Registers = SurfacePixelShaderRegisters;
+
+// Texture stages are the pixel shader's sampler registers.
+constexpr int ColourStage = Registers::colorSampler.first;
+constexpr int NormalMapStage = Registers::normalSampler.first;
+constexpr int EnvironmentStage = Registers::envSampler.first;
 // Direct3D's default for stage 1: texture coordinate set 1.
 constexpr std::uint32_t NormalMapStageTexCoordIndex = 1;
-
-// Geometry flags the game passes with each object.
-constexpr std::uint32_t TexturedFlags = 0x04 | 0x80;
-constexpr std::uint32_t ResetEnvironmentStageFlag = 0x40;
-
-// Effect types of a game material that carry an environment coefficient; the bump-and-environment type
-// also brings its own stage 1 texture.
-constexpr int EnvironmentEffect = 2;
-constexpr int BumpEnvironmentEffect = 3;
 
 // The single-precision value nearest to 1/255 (bit pattern 0x3B808081), scaling 8-bit colour channels.
 constexpr float ColourChannelScale = 0.0039215689f;
 constexpr float SpecularPower = 90.0f;
 
-// Pixel shader constant registers.
-constexpr int LightColorRegister = 0;
-constexpr int AmbiColorRegister = 1;
-constexpr int SurfColorRegister = 2;
-constexpr int SurfEmissiveRegister = 3;
-constexpr int SpecExponRegister = 4;
-constexpr int RefMulRegister = 5;
-
+// Light 0 as the device has it, with the game's lighting globals in place of its colours and direction.
 void RefreshSceneLight() {
-  hostGetLight(0, &gSceneLight);
+  hostGetLight(SceneLightIndex, &gSceneLight);
   const float* directional = hostDirectionalColour();
   const float* ambient = hostAmbientColour();
   const float* lightVector = hostLightVector();
@@ -51,7 +38,7 @@ void RefreshSceneLight() {
   gSceneLight.Direction.x = -lightVector[0];
   gSceneLight.Direction.y = -lightVector[1];
   gSceneLight.Direction.z = -lightVector[2];
-  hostSetLight(0, &gSceneLight);
+  hostSetLight(SceneLightIndex, &gSceneLight);
 }
 
 void SetMaterialColour(const HostMaterial* material) {
@@ -69,11 +56,11 @@ void SetMaterialColour(const HostMaterial* material) {
 // Binds the material's texture and answers how strongly the environment map is reflected.
 float BindMaterialTextures(HostMaterial* material, int effect) {
   hostSetTexture(ReadHostField<HostTexture*>(material, HostMaterialTextureOffset), ColourStage);
-  if (effect == BumpEnvironmentEffect) {
+  if (effect == HostBumpEnvironmentEffect) {
     hostSetTexture(hostMaterialEffectTexture(material), NormalMapStage);
     return hostMaterialEffectCoefficient(material);
   }
-  if (effect == EnvironmentEffect) return hostMaterialEffectCoefficient(material);
+  if (effect == HostEnvironmentEffect) return hostMaterialEffectCoefficient(material);
   return 0.0f;
 }
 
@@ -81,12 +68,15 @@ void UploadPixelShaderConstants(float refmul) {
   // The program reads only x of the exponent and of the environment weight.
   const float specExpon[4] = {gSurfaceMaterial.Power, 0.0f, 0.0f, 0.0f};
   const float refMul[4] = {refmul, 0.0f, 0.0f, 0.0f};
-  hostSetPixelShaderConstant(LightColorRegister, &gSceneLight.Diffuse.r, 1);
-  hostSetPixelShaderConstant(AmbiColorRegister, &gSceneLight.Ambient.r, 1);
-  hostSetPixelShaderConstant(SurfColorRegister, &gSurfaceMaterial.Diffuse.r, 1);
-  hostSetPixelShaderConstant(SurfEmissiveRegister, &gSurfaceMaterial.Emissive.r, 1);
-  hostSetPixelShaderConstant(SpecExponRegister, specExpon, 1);
-  hostSetPixelShaderConstant(RefMulRegister, refMul, 1);
+  hostSetPixelShaderConstant(Registers::LightColor1.first, &gSceneLight.Diffuse.r,
+                             Registers::LightColor1.count);
+  hostSetPixelShaderConstant(Registers::AmbiColor.first, &gSceneLight.Ambient.r, Registers::AmbiColor.count);
+  hostSetPixelShaderConstant(Registers::SurfColor.first, &gSurfaceMaterial.Diffuse.r,
+                             Registers::SurfColor.count);
+  hostSetPixelShaderConstant(Registers::surfemissive.first, &gSurfaceMaterial.Emissive.r,
+                             Registers::surfemissive.count);
+  hostSetPixelShaderConstant(Registers::SpecExpon.first, specExpon, Registers::SpecExpon.count);
+  hostSetPixelShaderConstant(Registers::refmul.first, refMul, Registers::refmul.count);
 }
 
 void DrawMesh(const HostResourceEntry* resourceEntry, const std::uint8_t* mesh, bool indexed) {
@@ -122,7 +112,7 @@ void DrawMeshes(HostResourceEntry* resourceEntry, bool lighting, bool textured) 
 }
 
 // Turns stage 1 off again for the game's fixed-function drawing that follows; stage 2 is turned off only
-// for unlit geometry carrying flag 0x40.
+// for unlit geometry whose flags ask for it.
 void RestoreTextureStages(bool lighting, std::uint32_t flags) {
   hostSetPixelShader(nullptr);
   hostSetTexture(nullptr, NormalMapStage);
@@ -130,7 +120,7 @@ void RestoreTextureStages(bool lighting, std::uint32_t flags) {
   hostSetTextureStageState(NormalMapStage, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
   hostSetTextureStageState(NormalMapStage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
   hostSetTextureStageState(NormalMapStage, D3DTSS_TEXCOORDINDEX, NormalMapStageTexCoordIndex);
-  if (!lighting && (flags & ResetEnvironmentStageFlag)) {
+  if (!lighting && (flags & HostGeometryStage2OffWhenUnlitFlag)) {
     hostSetTextureStageState(EnvironmentStage, D3DTSS_COLOROP, D3DTOP_DISABLE);
     hostSetTextureStageState(EnvironmentStage, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
   }
@@ -143,8 +133,14 @@ void __cdecl SurfaceRenderCallback(HostResourceEntry* resourceEntry, HostObject*
   hostSetTexture(gNormalMapTexture, NormalMapStage);
   hostSetTexture(gCubeMapTexture, EnvironmentStage);
 
-  // Uploads the light direction stored by the previous object, before this object refreshes light 0.
-  UploadTransformConstants(hostFrameGetWorldMatrix(ReadHostField<HostFrame*>(object, HostObjectFrameOffset)));
+  // The vertex shader's light direction is the one light 0 was left with by the previous object (zero
+  // before the first), since light 0 is refreshed from the game's globals only further down. Each object
+  // is thus lit with a light direction one object late; the game's shaders were made against this order,
+  // and it is kept.
+  const float previousLightDirection[4] = {gSceneLight.Direction.x, gSceneLight.Direction.y,
+                                           gSceneLight.Direction.z, gSceneLight.Range};
+  UploadTransformConstants(hostFrameGetWorldMatrix(ReadHostField<HostFrame*>(object, HostObjectFrameOffset)),
+                           previousLightDirection);
 
   hostSetVertexShader(gSurfaceVertexShader);
   HostHandle indexBuffer = ReadHostField<HostHandle>(resourceEntry, HostResourceIndexBufferOffset);
@@ -157,6 +153,6 @@ void __cdecl SurfaceRenderCallback(HostResourceEntry* resourceEntry, HostObject*
   hostGetRenderState(D3DRS_LIGHTING, &lighting);
   RefreshSceneLight();
 
-  DrawMeshes(resourceEntry, lighting != 0, (flags & TexturedFlags) != 0);
+  DrawMeshes(resourceEntry, lighting != 0, (flags & HostGeometryTextureFlags) != 0);
   RestoreTextureStages(lighting != 0, flags);
 }

@@ -4,36 +4,31 @@
 
 #include "host_game.h"
 #include "host_records.h"
-#include "surface_state.h"
+#include "surface_shader_code.h"
 
 namespace {
 
-constexpr int WorldViewProjRegister = 0;
-constexpr int WorldViewProjRegisterCount = 4;
-constexpr int WorldITRegister = 4;
-constexpr int WorldRegister = 7;
-constexpr int ViewInvRegister = 10;
-// The three matrices above give the vertex shader their columns 0 to 2 only.
-constexpr int ThreeColumnRegisterCount = 3;
-constexpr int LightDirRegister = 13;
+namespace Registers = SurfaceVertexShaderRegisters;
+
+constexpr int WorldColumnCount = Registers::World.count;
 
 // Packs the world matrix by columns for the shader's row-vector transforms: register j holds column j,
 // whose w is the translation. The world matrix's fourth column is not read.
-void WorldColumns(const D3DMATRIX& world, float columns[3][4]) {
-  for (int column = 0; column < 3; ++column) {
+void WorldColumns(const D3DMATRIX& world, float columns[WorldColumnCount][4]) {
+  for (int column = 0; column < WorldColumnCount; ++column) {
     for (int row = 0; row < 4; ++row) columns[column][row] = world.m[row][column];
   }
 }
 
 }  // namespace
 
-void UploadTransformConstants(const D3DMATRIX* world) {
+void UploadTransformConstants(const D3DMATRIX* world, const float lightDirection[4]) {
   HostCamera* camera = hostActiveCamera();
 
   hostSetWorldMatrix(world);
   D3DMATRIX worldViewProj;
   hostGetWorldViewProj(&worldViewProj);
-  float worldColumns[3][4];
+  float worldColumns[WorldColumnCount][4];
   WorldColumns(*world, worldColumns);
   D3DMATRIX worldIT;
   hostGetWorldIT(&worldIT);
@@ -48,12 +43,12 @@ void UploadTransformConstants(const D3DMATRIX* world) {
   D3DXMATRIX viewInverseTransposed;
   D3DXMatrixTranspose(&viewInverseTransposed, &viewInverse);
 
-  const float lightDir[4] = {gSceneLight.Direction.x, gSceneLight.Direction.y, gSceneLight.Direction.z,
-                             gSceneLight.Range};
-
-  hostSetVertexShaderConstant(WorldViewProjRegister, &worldViewProj.m[0][0], WorldViewProjRegisterCount);
-  hostSetVertexShaderConstant(WorldITRegister, &worldIT.m[0][0], ThreeColumnRegisterCount);
-  hostSetVertexShaderConstant(WorldRegister, &worldColumns[0][0], ThreeColumnRegisterCount);
-  hostSetVertexShaderConstant(ViewInvRegister, &viewInverseTransposed.m[0][0], ThreeColumnRegisterCount);
-  hostSetVertexShaderConstant(LightDirRegister, lightDir, 1);
+  // WorldIT, World and ViewInv take three registers each: the program reads their columns 0 to 2 only.
+  hostSetVertexShaderConstant(Registers::WorldViewProj.first, &worldViewProj.m[0][0],
+                              Registers::WorldViewProj.count);
+  hostSetVertexShaderConstant(Registers::WorldIT.first, &worldIT.m[0][0], Registers::WorldIT.count);
+  hostSetVertexShaderConstant(Registers::World.first, &worldColumns[0][0], Registers::World.count);
+  hostSetVertexShaderConstant(Registers::ViewInv.first, &viewInverseTransposed.m[0][0],
+                              Registers::ViewInv.count);
+  hostSetVertexShaderConstant(Registers::LightDir.first, lightDirection, Registers::LightDir.count);
 }

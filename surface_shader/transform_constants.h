@@ -1,10 +1,8 @@
 #pragma once
 
-#include <windows.h>
-// d3d9types.h needs the Windows types declared first.
-#include <d3d9types.h>
+#include "direct3d_types.h"
 
 // Fills vertex shader constants c0 to c13 for one object: the game's world-view-projection and WorldIT
-// matrices, the object's world matrix, the inverse view matrix and the light direction stored by the
-// previous render callback.
-void UploadTransformConstants(const D3DMATRIX* world);
+// matrices, the object's world matrix and the inverse view matrix, and `lightDirection` (x, y, z and a
+// fourth float the program does not read) as LightDir.
+void UploadTransformConstants(const D3DMATRIX* world, const float lightDirection[4]);

@@ -75,8 +75,8 @@ const PixelConstants Coloured{{{0.9f, 0.7f, 0.5f, 0.8f},
                                {12, 0, 0, 0},
                                {0.6f, 0, 0, 0}}};
 
-PixelConstants With(PixelConstants constants, std::size_t reg, const Float4& value) {
-  constants[reg] = value;
+PixelConstants With(PixelConstants constants, int reg, const Float4& value) {
+  constants[static_cast<std::size_t>(reg)] = value;
   return constants;
 }
 
@@ -213,7 +213,8 @@ TEST_F(SurfacePixelShader, AgreesWithTheReference) {
   const Float4 base{0.8f, 0.6f, 0.4f, 0.9f};
   const PixelCase cases[] = {
       {"table defaults facing the camera", Defaults, FacingCamera, {1.0f, 0.5f, 0.25f, 1.0f}, flat},
-      {"refmul 0 adds no environment", With(Coloured, 5, {0, 0, 0, 0}), Oblique, base, flat},
+      {"refmul 0 adds no environment",
+       With(Coloured, SurfacePixelShaderRegisters::refmul.first, {0, 0, 0, 0}), Oblique, base, flat},
       {"black base texel", Coloured, Oblique, {0, 0, 0, 0}, {0.3f, 0.7f, 0, 0}},
       {"base red 0 gives no highlight", Coloured, FacingCamera, {0.0f, 0.6f, 0.4f, 1.0f}, flat},
       {"light from behind: no diffuse, no highlight", Coloured, LitFromBehind, base, flat},
@@ -222,7 +223,11 @@ TEST_F(SurfacePixelShader, AgreesWithTheReference) {
       {"strongest tilt, red 0 alone", Defaults, CameraOffAxis, base, {0.0f, 0.5f, 0, 0}},
       {"base red above 1 masks the highlight at 1", Defaults, Grazing, {1.5f, 0.2f, 0.1f, 1.0f}, flat},
       {"interpolated frame, light weight 0.5", Coloured, Oblique, base, {0.7f, 0.35f, 0.1f, 0.9f}},
-      {"grazing view, coloured light", With(Coloured, 4, {60, 0, 0, 0}), Grazing, base, {0.4f, 0.8f, 0, 0}},
+      {"grazing view, coloured light",
+       With(Coloured, SurfacePixelShaderRegisters::SpecExpon.first, {60, 0, 0, 0}),
+       Grazing,
+       base,
+       {0.4f, 0.8f, 0, 0}},
   };
   for (const PixelCase& pixelCase : cases) {
     SCOPED_TRACE(pixelCase.name);

@@ -5,6 +5,9 @@
 
 namespace {
 
+namespace VertexRegisters = SurfaceVertexShaderRegisters;
+namespace PixelRegisters = SurfacePixelShaderRegisters;
+
 Float3 Xyz(const Float4& v) {
   return {v[0], v[1], v[2]};
 }
@@ -33,34 +36,42 @@ Float3 Normalize(const Float3& v) {
   return Scale(v, 1.0f / std::sqrt(Dot3(v, v)));
 }
 
-// Component j of the result is the dot product with register first + j.
-Float4 Transform(const Float4& v, const VertexConstants& c, std::size_t first, std::size_t columns) {
+// Component j of the result is the dot product with the j-th register of the matrix's columns.
+Float4 Transform(const Float4& v, const VertexConstants& c, const ShaderRegisters& matrix) {
   Float4 result{};
-  for (std::size_t j = 0; j < columns; ++j) {
-    result[j] = Dot4(v, c[first + j]);
+  for (int j = 0; j < matrix.count; ++j) {
+    result[static_cast<std::size_t>(j)] = Dot4(v, c[static_cast<std::size_t>(matrix.first + j)]);
   }
   return result;
+}
+
+template <typename Constants>
+const Float4& Register(const Constants& constants, int index) {
+  return constants[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
 VertexOutputs ReferenceSurfaceVertex(const VertexConstants& c, const VertexInput& input) {
   const Float4 position{input.position[0], input.position[1], input.position[2], 1.0f};
-  const Float3 worldPosition = Xyz(Transform(position, c, 7, 3));
-  const Float3 camera{c[10][3], c[11][3], c[12][3]};
-  const Float3 towardsLight = Normalize(Scale(Xyz(c[13]), -1.0f));
+  const ShaderRegisters& viewInv = VertexRegisters::ViewInv;
+  const Float3 worldPosition = Xyz(Transform(position, c, VertexRegisters::World));
+  // ViewInv's w components: the translation of the inverse view, the camera's world position.
+  const Float3 camera{Register(c, viewInv.first)[3], Register(c, viewInv.first + 1)[3],
+                      Register(c, viewInv.first + 2)[3]};
+  const Float3 towardsLight = Normalize(Scale(Xyz(Register(c, VertexRegisters::LightDir.first)), -1.0f));
   const Float3 towardsCamera = Normalize(Add(camera, Scale(worldPosition, -1.0f)));
   const Float3 sum = Add(towardsCamera, towardsLight);
 
   VertexOutputs out{};
-  out.position = Transform(position, c, 0, 4);
+  out.position = Transform(position, c, VertexRegisters::WorldViewProj);
   out.texcoords[0] = Widen(input.texcoord);
   out.texcoords[1] = {sum[0], sum[1], sum[2], 1.0f};
-  out.texcoords[2] = Transform(Widen(input.normal), c, 4, 3);
+  out.texcoords[2] = Transform(Widen(input.normal), c, VertexRegisters::WorldIT);
   out.texcoords[3] = Widen(worldPosition);
   out.texcoords[4] = Widen(camera);
-  out.texcoords[5] = Transform(Widen(input.tangent), c, 4, 3);
-  out.texcoords[6] = Transform(Widen(input.binormal), c, 4, 3);
+  out.texcoords[5] = Transform(Widen(input.tangent), c, VertexRegisters::WorldIT);
+  out.texcoords[6] = Transform(Widen(input.binormal), c, VertexRegisters::WorldIT);
   return out;
 }
 
@@ -78,7 +89,13 @@ Float4 ReferenceSurfacePixel(const PixelConstants& c, const PixelInput& input,
   const Float3 half = Normalize(Xyz(t[1]));
   const Float3 half2 = Normalize(Add(view, half));
   const float diffuse = std::max(Dot3(half, bumped), 0.0f) * w;
-  const float specular = std::pow(std::max(Dot3(half2, bumped), 0.0f), c[4][0]);
+  const Float4& lightColour = Register(c, PixelRegisters::LightColor1.first);
+  const Float4& ambientColour = Register(c, PixelRegisters::AmbiColor.first);
+  const Float4& surfaceColour = Register(c, PixelRegisters::SurfColor.first);
+  const Float4& emissive = Register(c, PixelRegisters::surfemissive.first);
+  const float exponent = Register(c, PixelRegisters::SpecExpon.first)[0];
+  const float refmul = Register(c, PixelRegisters::refmul.first)[0];
+  const float specular = std::pow(std::max(Dot3(half2, bumped), 0.0f), exponent);
   const Float3 reflected = Add(view, Scale(bumped, -2.0f * Dot3(view, bumped)));
   const Float4 env = environment({reflected[0], -reflected[1], reflected[2]});
   const Float4& base = input.baseTexel;
@@ -87,10 +104,10 @@ Float4 ReferenceSurfacePixel(const PixelConstants& c, const PixelInput& input,
 
   Float4 result{};
   for (std::size_t i = 0; i < 4; ++i) {
-    const float light = w * (diffuse * c[0][i]) + c[1][i];
-    const float surface = base[i] * c[2][i] * light + c[3][i];
-    const float lit = w * (highlight * c[0][i]) + surface;
-    result[i] = c[5][0] * env[i] + lit;
+    const float light = w * (diffuse * lightColour[i]) + ambientColour[i];
+    const float surface = base[i] * surfaceColour[i] * light + emissive[i];
+    const float lit = w * (highlight * lightColour[i]) + surface;
+    result[i] = refmul * env[i] + lit;
   }
   return result;
 }

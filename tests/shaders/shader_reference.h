@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "surface_shader_code.h"
 #include "vector_types.h"
 
 struct VertexInput {
@@ -15,8 +16,9 @@ struct VertexInput {
   Float3 binormal;
 };
 
-// c0-c13: WorldViewProj columns, WorldIT columns 0-2, World columns 0-2, ViewInv columns 0-2, LightDir.
-using VertexConstants = std::array<Float4, 14>;
+// The vertex shader's constant registers: WorldViewProj columns, WorldIT, World and ViewInv columns 0-2,
+// LightDir.
+using VertexConstants = std::array<Float4, SurfaceVertexShaderRegisters::FloatConstantCount>;
 
 struct VertexOutputs {
   Float4 position;
@@ -25,8 +27,9 @@ struct VertexOutputs {
 
 VertexOutputs ReferenceSurfaceVertex(const VertexConstants& constants, const VertexInput& input);
 
-// c0-c5: LightColor1, AmbiColor, SurfColor, surfemissive, SpecExpon in x, refmul in x.
-using PixelConstants = std::array<Float4, 6>;
+// The pixel shader's constant registers: LightColor1, AmbiColor, SurfColor, surfemissive, SpecExpon in x,
+// refmul in x.
+using PixelConstants = std::array<Float4, SurfacePixelShaderRegisters::FloatConstantCount>;
 
 struct PixelInput {
   std::array<Float4, 7> texcoords;

@@ -75,8 +75,11 @@ VertexConstants Skewed() {
            {0.3f, -0.8f, 0.5f, 9.0f}}};
 }
 
-VertexConstants With(VertexConstants constants, std::size_t reg, const Float4& value) {
-  constants[reg] = value;
+constexpr int WorldIT = SurfaceVertexShaderRegisters::WorldIT.first;
+constexpr int LightDir = SurfaceVertexShaderRegisters::LightDir.first;
+
+VertexConstants With(VertexConstants constants, int reg, const Float4& value) {
+  constants[static_cast<std::size_t>(reg)] = value;
   return constants;
 }
 
@@ -187,16 +190,17 @@ TEST_F(SurfaceVertexShader, IdentityTransformsWithTheCameraOnZ) {
 TEST_F(SurfaceVertexShader, AgreesWithTheReference) {
   const VertexCase cases[] = {
       {"identity transforms, camera on z", CameraOnZ(), Origin},
-      {"light direction of length 7 is normalised", With(CameraOnZ(), 13, {0, 0, -7, 0}), Origin},
-      {"camera opposite the light: V + L is zero", With(CameraOnZ(), 13, {0, 0, 1, 0}), Origin},
-      {"WorldIT w shifts normal, tangent and binormal", With(CameraOnZ(), 4, {1, 0, 0, 1}), Origin},
+      {"light direction of length 7 is normalised", With(CameraOnZ(), LightDir, {0, 0, -7, 0}), Origin},
+      {"camera opposite the light: V + L is zero", With(CameraOnZ(), LightDir, {0, 0, 1, 0}), Origin},
+      {"WorldIT w shifts normal, tangent and binormal", With(CameraOnZ(), WorldIT, {1, 0, 0, 1}), Origin},
       {"WorldIT w in all three columns",
-       With(With(Skewed(), 5, {0.8f, 0.6f, 0.1f, -0.5f}), 6, {0.0f, -0.2f, 1.5f, 0.25f}), Skew},
+       With(With(Skewed(), WorldIT + 1, {0.8f, 0.6f, 0.1f, -0.5f}), WorldIT + 2, {0.0f, -0.2f, 1.5f, 0.25f}),
+       Skew},
       {"position w arriving as 0", Skewed(), WithPositionW(Skew, 0.0f)},
       {"position w arriving as 2", Skewed(), WithPositionW(Skew, 2.0f)},
       {"non-trivial transforms", Skewed(), Skew},
       {"non-trivial transforms, light from below",
-       With(Skewed(), 13, {-0.2f, 2.0f, 0.4f, 0.0f}),
+       With(Skewed(), LightDir, {-0.2f, 2.0f, 0.4f, 0.0f}),
        {{-0.5f, 0.6f, -0.7f, 1},
         {0.9f, 0.8f, -1.0f},
         {-0.6f, 0.1f, 0.7f},

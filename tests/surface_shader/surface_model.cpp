@@ -3,7 +3,10 @@
 #include <cstring>
 #include <utility>
 
+#include "host_records.h"
 #include "stack_words.h"
+#include "surface_shader_code.h"
+#include "surface_state.h"
 
 namespace {
 
@@ -13,9 +16,17 @@ std::vector<std::uint8_t> Floats(std::initializer_list<float> values) {
   return bytes;
 }
 
+namespace VertexRegisters = SurfaceVertexShaderRegisters;
+namespace PixelRegisters = SurfacePixelShaderRegisters;
+
 HostCall Call(HostFunction function, std::vector<std::uint32_t> arguments,
               std::vector<std::uint8_t> data = {}) {
   return {function, std::move(arguments), std::move(data), {}};
+}
+
+// The upload of `data` into a range of constant registers; the data pointer compares as 0.
+HostCall Upload(HostFunction function, const ShaderRegisters& registers, std::vector<std::uint8_t> data) {
+  return Call(function, {Word(registers.first), 0, Word(registers.count)}, std::move(data));
 }
 
 // Registers of matrix `m`, rows `first` to `first + count - 1`.
@@ -100,12 +111,15 @@ std::vector<HostCall> ExpectedTransformCalls(const D3DMATRIX* world, const GameS
       Call(HostFunction::GetWorldIT, {0}),
       Call(HostFunction::FrameGetWorldMatrix, {Word(scene.camera->frame)}),
       Call(HostFunction::GetTransform, {D3DTS_VIEW, 0}),
-      Call(HostFunction::SetVertexShaderConstant, {0, 0, 4}, Rows(scene.device.worldViewProj, 0, 4)),
-      Call(HostFunction::SetVertexShaderConstant, {4, 0, 3}, Rows(scene.device.worldIT, 0, 3)),
-      Call(HostFunction::SetVertexShaderConstant, {7, 0, 3}, worldColumns),
-      Call(HostFunction::SetVertexShaderConstant, {10, 0, 3}, Rows(viewInverseTransposed, 0, 3)),
-      Call(HostFunction::SetVertexShaderConstant, {13, 0, 1},
-           Floats({lightDir[0], lightDir[1], lightDir[2], lightDir[3]})),
+      Upload(HostFunction::SetVertexShaderConstant, VertexRegisters::WorldViewProj,
+             Rows(scene.device.worldViewProj, 0, 4)),
+      Upload(HostFunction::SetVertexShaderConstant, VertexRegisters::WorldIT,
+             Rows(scene.device.worldIT, 0, 3)),
+      Upload(HostFunction::SetVertexShaderConstant, VertexRegisters::World, worldColumns),
+      Upload(HostFunction::SetVertexShaderConstant, VertexRegisters::ViewInv,
+             Rows(viewInverseTransposed, 0, 3)),
+      Upload(HostFunction::SetVertexShaderConstant, VertexRegisters::LightDir,
+             Floats({lightDir[0], lightDir[1], lightDir[2], lightDir[3]})),
   };
 }
 
@@ -114,10 +128,12 @@ std::vector<HostCall> ExpectedCallbackCalls(const GameScene& scene, const Render
   const SetupHandles& handles = scene.handles;
   const StandInGeometry& geometry = *rendered.geometry;
   const bool lighting = scene.device.lighting != 0;
-  const bool textured = (rendered.flags & 0x84) != 0;
+  const bool textured = (rendered.flags & HostGeometryTextureFlags) != 0;
+  const auto normalStage = Word(PixelRegisters::normalSampler.first);
+  const auto environmentStage = Word(PixelRegisters::envSampler.first);
   std::vector<HostCall> calls = {
-      Call(HostFunction::SetTexture, {Word(handles.normalMap), 1}),
-      Call(HostFunction::SetTexture, {Word(handles.cubeMap), 2}),
+      Call(HostFunction::SetTexture, {Word(handles.normalMap), normalStage}),
+      Call(HostFunction::SetTexture, {Word(handles.cubeMap), environmentStage}),
       Call(HostFunction::FrameGetWorldMatrix, {Word(rendered.object->frame)}),
   };
   const float lightDir[4] = {model.light.Direction.x, model.light.Direction.y, model.light.Direction.z,
@@ -131,7 +147,7 @@ std::vector<HostCall> ExpectedCallbackCalls(const GameScene& scene, const Render
       Call(HostFunction::SetStreams, {Word(rendered.resourceEntry->data() + 0x28), geometry.useOffsets}));
   calls.push_back(Call(HostFunction::SetVertexDeclaration, {Word(handles.declaration)}));
   calls.push_back(Call(HostFunction::GetRenderState, {D3DRS_LIGHTING, 0}));
-  calls.push_back(Call(HostFunction::GetLight, {0, 0}));
+  calls.push_back(Call(HostFunction::GetLight, {SceneLightIndex, 0}));
 
   // Light 0 as the device had it, with the game's colours and its light vector reversed.
   D3DLIGHT9 light = scene.device.light0;
@@ -142,7 +158,7 @@ std::vector<HostCall> ExpectedCallbackCalls(const GameScene& scene, const Render
   light.Ambient = {globals.ambient[0], globals.ambient[1], globals.ambient[2], light.Ambient.a};
   light.Direction = {-globals.lightVector[0], -globals.lightVector[1], -globals.lightVector[2]};
   model.light = light;
-  calls.push_back(Call(HostFunction::SetLight, {0, 0}, RecordBytes(light)));
+  calls.push_back(Call(HostFunction::SetLight, {SceneLightIndex, 0}, RecordBytes(light)));
 
   for (const StandInMesh& mesh : geometry.meshes) {
     const StandInMaterial& material = *mesh.material;
@@ -154,12 +170,13 @@ std::vector<HostCall> ExpectedCallbackCalls(const GameScene& scene, const Render
     }
     float refmul = 0.0f;
     if (textured) {
-      calls.push_back(Call(HostFunction::SetTexture, {Word(material.texture), 0}));
-      if (material.effectType == 3) {
+      calls.push_back(
+          Call(HostFunction::SetTexture, {Word(material.texture), Word(PixelRegisters::colorSampler.first)}));
+      if (material.effectType == HostBumpEnvironmentEffect) {
         calls.push_back(Call(HostFunction::MaterialEffectTexture, {Word(&material)}));
-        calls.push_back(Call(HostFunction::SetTexture, {Word(material.effectTexture), 1}));
+        calls.push_back(Call(HostFunction::SetTexture, {Word(material.effectTexture), normalStage}));
       }
-      if (material.effectType == 2 || material.effectType == 3) {
+      if (material.effectType == HostEnvironmentEffect || material.effectType == HostBumpEnvironmentEffect) {
         calls.push_back(Call(HostFunction::MaterialEffectCoefficient, {Word(&material)}));
         refmul = material.effectCoefficient;
       }
@@ -168,14 +185,14 @@ std::vector<HostCall> ExpectedCallbackCalls(const GameScene& scene, const Render
     const D3DCOLORVALUE& ambient = model.light.Ambient;
     const D3DCOLORVALUE& surface = model.material.Diffuse;
     const D3DCOLORVALUE& emissive = model.material.Emissive;
-    calls.push_back(Call(HostFunction::SetPixelShaderConstant, {0, 0, 1}, RecordBytes(diffuse)));
-    calls.push_back(Call(HostFunction::SetPixelShaderConstant, {1, 0, 1}, RecordBytes(ambient)));
-    calls.push_back(Call(HostFunction::SetPixelShaderConstant, {2, 0, 1}, RecordBytes(surface)));
-    calls.push_back(Call(HostFunction::SetPixelShaderConstant, {3, 0, 1}, RecordBytes(emissive)));
-    // The program reads only x of c4 and c5; the plug-in sends zeros in y, z and w.
-    calls.push_back(
-        Call(HostFunction::SetPixelShaderConstant, {4, 0, 1}, Floats({model.material.Power, 0, 0, 0})));
-    calls.push_back(Call(HostFunction::SetPixelShaderConstant, {5, 0, 1}, Floats({refmul, 0, 0, 0})));
+    const HostFunction upload = HostFunction::SetPixelShaderConstant;
+    calls.push_back(Upload(upload, PixelRegisters::LightColor1, RecordBytes(diffuse)));
+    calls.push_back(Upload(upload, PixelRegisters::AmbiColor, RecordBytes(ambient)));
+    calls.push_back(Upload(upload, PixelRegisters::SurfColor, RecordBytes(surface)));
+    calls.push_back(Upload(upload, PixelRegisters::surfemissive, RecordBytes(emissive)));
+    // The program reads only x of the exponent and of refmul; the plug-in sends zeros in y, z and w.
+    calls.push_back(Upload(upload, PixelRegisters::SpecExpon, Floats({model.material.Power, 0, 0, 0})));
+    calls.push_back(Upload(upload, PixelRegisters::refmul, Floats({refmul, 0, 0, 0})));
     calls.push_back(Call(HostFunction::SetPixelShader, {Word(handles.pixelShader)}));
     const auto word = [](int value) { return static_cast<std::uint32_t>(value); };
     if (geometry.indexBuffer) {
@@ -189,14 +206,15 @@ std::vector<HostCall> ExpectedCallbackCalls(const GameScene& scene, const Render
   }
 
   calls.push_back(Call(HostFunction::SetPixelShader, {0}));
-  calls.push_back(Call(HostFunction::SetTexture, {0, 1}));
-  calls.push_back(Call(HostFunction::SetTextureStageState, {1, D3DTSS_COLOROP, D3DTOP_DISABLE}));
-  calls.push_back(Call(HostFunction::SetTextureStageState, {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE}));
-  calls.push_back(Call(HostFunction::SetTextureStageState, {1, D3DTSS_TEXTURETRANSFORMFLAGS, 0}));
-  calls.push_back(Call(HostFunction::SetTextureStageState, {1, D3DTSS_TEXCOORDINDEX, 1}));
-  if (!lighting && (rendered.flags & 0x40)) {
-    calls.push_back(Call(HostFunction::SetTextureStageState, {2, D3DTSS_COLOROP, D3DTOP_DISABLE}));
-    calls.push_back(Call(HostFunction::SetTextureStageState, {2, D3DTSS_ALPHAOP, D3DTOP_DISABLE}));
+  calls.push_back(Call(HostFunction::SetTexture, {0, normalStage}));
+  const HostFunction stageState = HostFunction::SetTextureStageState;
+  calls.push_back(Call(stageState, {normalStage, D3DTSS_COLOROP, D3DTOP_DISABLE}));
+  calls.push_back(Call(stageState, {normalStage, D3DTSS_ALPHAOP, D3DTOP_DISABLE}));
+  calls.push_back(Call(stageState, {normalStage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE}));
+  calls.push_back(Call(stageState, {normalStage, D3DTSS_TEXCOORDINDEX, 1}));
+  if (!lighting && (rendered.flags & HostGeometryStage2OffWhenUnlitFlag)) {
+    calls.push_back(Call(stageState, {environmentStage, D3DTSS_COLOROP, D3DTOP_DISABLE}));
+    calls.push_back(Call(stageState, {environmentStage, D3DTSS_ALPHAOP, D3DTOP_DISABLE}));
   }
   return calls;
 }

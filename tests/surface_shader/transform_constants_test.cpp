@@ -7,8 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "stack_words.h"
 #include "surface_model.h"
 #include "surface_scene_fixture.h"
+#include "surface_shader_code.h"
 
 namespace {
 
@@ -100,8 +102,8 @@ TEST_F(TransformConstantsTest, UploadsTheGameMatricesWorldColumnsAndInverseView)
   // c10 to c12: the inverse view's columns, its eye position in w, within single-precision rounding.
   const std::vector<Upload> uploads = Uploads(calls);
   ASSERT_EQ(uploads.size(), 5u);
-  EXPECT_EQ(uploads[3].firstRegister, 10u);
-  EXPECT_EQ(uploads[3].count, 3u);
+  EXPECT_EQ(uploads[3].firstRegister, Word(SurfaceVertexShaderRegisters::ViewInv.first));
+  EXPECT_EQ(uploads[3].count, Word(SurfaceVertexShaderRegisters::ViewInv.count));
   const std::vector<Upload> wanted = Uploads({expected[8]});
   ASSERT_EQ(uploads[3].values.size(), 12u);
   for (std::size_t i = 0; i < 12; ++i) {
@@ -118,7 +120,7 @@ TEST_F(TransformConstantsTest, LightDirectionIsTheOneStoredByThePreviousObject) 
   const std::vector<Upload> second = Uploads(RenderObject(Identity, secondLight));
   ASSERT_EQ(first.size(), 5u);
   ASSERT_EQ(second.size(), 5u);
-  EXPECT_EQ(first[4].firstRegister, 13u);
+  EXPECT_EQ(first[4].firstRegister, Word(SurfaceVertexShaderRegisters::LightDir.first));
   EXPECT_THAT(first[4].values, testing::ElementsAre(0, 0, 0, 0));
   EXPECT_THAT(second[4].values, testing::ElementsAre(-1, -2, -3, 80));
 }

@@ -32,7 +32,7 @@ enum class RegisterType : std::uint32_t {
   Texture = 3,
   RasterizerOut = 4,
   TextureCoordinateOut = 6,
-  ColorOut = 8,
+  ColourOut = 8,
   Sampler = 10,
 };
 

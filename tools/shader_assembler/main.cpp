@@ -1,8 +1,9 @@
 // Command line of the shader assembler.
-//   shader_assembler generate OUTPUT HEADER {ARRAY ASSEMBLY CONSTANTS}...
-//     assembles each program and writes the C++ source holding them as arrays named ARRAY
-//   shader_assembler check OUTPUT HEADER {ARRAY ASSEMBLY CONSTANTS}...
-//     fails unless OUTPUT already holds exactly what generate would write
+//   shader_assembler generate SOURCE HEADER {PROGRAM ASSEMBLY CONSTANTS}...
+//     assembles each program and writes the C++ source holding them as arrays named <PROGRAM>Code, and
+//     the header declaring them with their registers
+//   shader_assembler check SOURCE HEADER {PROGRAM ASSEMBLY CONSTANTS}...
+//     fails unless SOURCE and HEADER already hold exactly what generate would write
 //   shader_assembler slots ASSEMBLY...
 //     prints the instruction slots of each program, arithmetic and texture
 #include <cstdio>
@@ -22,58 +23,71 @@ namespace {
 const char* const RegenerateCommand = "make shaders";
 
 const char* const Usage =
-    "usage: shader_assembler generate OUTPUT HEADER {ARRAY ASSEMBLY CONSTANTS}...\n"
-    "       shader_assembler check OUTPUT HEADER {ARRAY ASSEMBLY CONSTANTS}...\n"
+    "usage: shader_assembler generate SOURCE HEADER {PROGRAM ASSEMBLY CONSTANTS}...\n"
+    "       shader_assembler check SOURCE HEADER {PROGRAM ASSEMBLY CONSTANTS}...\n"
     "       shader_assembler slots ASSEMBLY...\n";
 
 std::string FileName(const std::string& path) {
   return path.substr(path.find_last_of("/\\") + 1);
 }
 
-// The source text generate writes for OUTPUT HEADER {ARRAY ASSEMBLY CONSTANTS}...; false on bad arguments.
-bool ArraySourceOf(const std::vector<std::string>& arguments, std::string& source) {
-  if (arguments.size() < 5 || (arguments.size() - 2) % 3 != 0) return false;
-  std::vector<NamedBytecode> programs;
+struct GeneratedFile {
+  std::string path;
+  std::string text;
+};
+
+// What generate writes for SOURCE HEADER {PROGRAM ASSEMBLY CONSTANTS}...; empty on bad arguments.
+std::vector<GeneratedFile> GeneratedFiles(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 5 || (arguments.size() - 2) % 3 != 0) return {};
+  std::vector<NamedProgram> programs;
   for (std::size_t i = 2; i < arguments.size(); i += 3) {
     const std::string& assembly = arguments[i + 1];
     const std::string& constants = arguments[i + 2];
     programs.push_back({arguments[i], FileName(assembly) + ", " + FileName(constants),
                         AssembleShader(ReadSourceFile(assembly), ReadSourceFile(constants))});
   }
-  source = WriteArraySource(arguments[1], RegenerateCommand, programs);
-  return true;
+  const std::string& source = arguments[0];
+  const std::string& header = arguments[1];
+  return {{source, WriteArraySource(FileName(header), RegenerateCommand, programs)},
+          {header, WriteArrayHeader(RegenerateCommand, programs)}};
 }
 
 int Generate(const std::vector<std::string>& arguments) {
-  std::string source;
-  if (!ArraySourceOf(arguments, source)) {
+  const std::vector<GeneratedFile> files = GeneratedFiles(arguments);
+  if (files.empty()) {
     std::cerr << Usage;
     return 2;
   }
-  std::ofstream output(arguments[0], std::ios::binary);
-  output << source;
-  if (!output.flush()) {
-    std::cerr << arguments[0] << ": cannot write\n";
-    return 1;
+  for (const GeneratedFile& file : files) {
+    std::ofstream output(file.path, std::ios::binary);
+    output << file.text;
+    if (!output.flush()) {
+      std::cerr << file.path << ": cannot write\n";
+      return 1;
+    }
   }
   return 0;
 }
 
 int Check(const std::vector<std::string>& arguments) {
-  std::string source;
-  if (!ArraySourceOf(arguments, source)) {
+  const std::vector<GeneratedFile> files = GeneratedFiles(arguments);
+  if (files.empty()) {
     std::cerr << Usage;
     return 2;
   }
-  std::ifstream committed(arguments[0], std::ios::binary);
-  const std::string onDisk{std::istreambuf_iterator<char>(committed), std::istreambuf_iterator<char>()};
-  if (onDisk != source) {
-    std::cerr << arguments[0] << " differs from a fresh assembly of its sources: run " << RegenerateCommand
-              << "\n";
-    return 1;
+  int result = 0;
+  for (const GeneratedFile& file : files) {
+    std::ifstream committed(file.path, std::ios::binary);
+    const std::string onDisk{std::istreambuf_iterator<char>(committed), std::istreambuf_iterator<char>()};
+    if (onDisk == file.text) {
+      std::cout << file.path << " is what its sources assemble to\n";
+    } else {
+      std::cerr << file.path << " differs from a fresh assembly of its sources: run " << RegenerateCommand
+                << "\n";
+      result = 1;
+    }
   }
-  std::cout << arguments[0] << " is what its sources assemble to\n";
-  return 0;
+  return result;
 }
 
 int PrintSlots(const std::vector<std::string>& arguments) {

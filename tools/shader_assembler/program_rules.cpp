@@ -60,7 +60,7 @@ struct InstructionCheck {
       Fail(Mnemonic() + " cannot write " + Name(destination.reg));
     }
     const bool fullMask = destination.writeMask == d3d::FullWriteMask;
-    if (destination.reg.type == d3d::RegisterType::ColorOut &&
+    if (destination.reg.type == d3d::RegisterType::ColourOut &&
         (instruction.info->opcode != d3d::Opcode::Mov || !fullMask)) {
       Fail(Name(destination.reg) + " is written by mov with all four components only");
     }

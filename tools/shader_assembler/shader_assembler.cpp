@@ -1,5 +1,7 @@
 #include "shader_assembler.h"
 
+#include <utility>
+
 #include "assembly_parser.h"
 #include "bytecode_writer.h"
 #include "constant_table_block.h"
@@ -12,9 +14,10 @@ ShaderProgram ReadCheckedProgram(const SourceText& assembly) {
   return program;
 }
 
-std::vector<std::uint32_t> AssembleShader(const SourceText& assembly, const SourceText& constantTable) {
+AssembledShader AssembleShader(const SourceText& assembly, const SourceText& constantTable) {
   const ShaderProgram program = ReadCheckedProgram(assembly);
-  const ConstantTableDescription table = ParseConstantTableDescription(constantTable, *program.model);
+  ConstantTableDescription table = ParseConstantTableDescription(constantTable, *program.model);
   CheckConstantTableAgainstProgram(table, program, constantTable.path);
-  return WriteBytecode(program, BuildConstantTableComment(table, program.model->versionToken));
+  return {WriteBytecode(program, BuildConstantTableComment(table, program.model->versionToken)),
+          std::move(table)};
 }

@@ -35,7 +35,7 @@ const ShaderModel PixelShader2x{
         {"t", RegisterType::Texture, 8, true, true, false, true, 1},
         {"c", RegisterType::Const, 32, true, true, false, false, 2},
         {"s", RegisterType::Sampler, 16, true, true, false, true, 1},
-        {"oC", RegisterType::ColorOut, 4, true, false, true, false, 0},
+        {"oC", RegisterType::ColourOut, 4, true, false, true, false, 0},
     },
 };
 

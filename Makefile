@@ -15,7 +15,7 @@ EMULATION := $(if $(EMULATE_32BIT),scripts/emulate-32bit.sh)
 WINE := $(EMULATION) scripts/wine-run.sh $(BUILD)/wineprefix
 WITH_DISPLAY := $(EMULATION) scripts/with-display.sh $(BUILD)/wineprefix
 
-.PHONY: all deps configure build test benchmark preview-fps shaders shader-slots textures format clean
+.PHONY: all deps configure build test benchmark preview preview-fps shaders shader-slots textures format clean
 
 # The stand-in game drawing through the real plug-in on Wine's Direct3D 9, in the release folder as its
 # game folder; the picture stays outside the player's zip.
@@ -54,6 +54,11 @@ test: build
 benchmark: build
 	@echo "==> Measuring the render callback and the plug-in sizes"
 	@$(WINE) $(BUILD)/bin/speed_benchmark.exe
+
+# Renders the preview again into docs/preview.png, the copy the README shows.
+preview: all
+	@cp $(DIST)/preview.png docs/preview.png
+	@echo "==> docs/preview.png is the new preview"
 
 # Frames per second of the preview scene on this machine's Direct3D 9 (llvmpipe under Xvfb).
 preview-fps: all

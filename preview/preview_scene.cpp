@@ -15,15 +15,7 @@ namespace {
 // The argument the game passes at its pipeline set-up call; the plug-in hands it back unread.
 constexpr std::uint32_t PipelineArgument = 0;
 
-// The geometry flag the game sets for textured meshes.
-constexpr std::uint32_t TexturedGeometry = 0x04;
-
 enum ShapeIndex { SphereShape, TorusShape, BoxShape };
-
-// One light direction for the whole frame, pointing towards the light: up, left and in front of the
-// objects. The plug-in uploads the direction of the previous callback, so it must not change between
-// objects.
-constexpr float TowardsLight[3] = {-0.55f, 0.7f, -0.45f};
 
 constexpr PreviewLighting KeyLight = {"key light", {0.16f, 0.17f, 0.2f}, {0.95f, 0.92f, 0.85f}};
 constexpr PreviewLighting LowSun = {"low sun", {0.08f, 0.06f, 0.1f}, {1.0f, 0.55f, 0.3f}};
@@ -36,8 +28,8 @@ struct MaterialRow {
 };
 constexpr MaterialRow MaterialRows[PreviewScene::Rows] = {
     {200, 40, 30, 0, 0.0f, false},
-    {40, 80, 170, 2, 0.55f, false},
-    {215, 165, 60, 3, 0.35f, true},
+    {40, 80, 170, HostEnvironmentEffect, 0.55f, false},
+    {215, 165, 60, HostBumpEnvironmentEffect, 0.35f, true},
 };
 
 struct CellColumn {
@@ -95,6 +87,7 @@ PreviewScene::PreviewScene(GameRenderer& renderer, HostRenderCallback callback, 
   IDirect3DDevice9* device = renderer.Device();
   for (const MeshData& mesh : {Sphere(1.0f), Torus(0.72f, 0.32f), RoundedBox(0.78f, 0.22f)}) {
     Shape shape{};
+    shape.mesh = mesh;
     device->CreateVertexBuffer(static_cast<UINT>(mesh.vertices.size() * sizeof(SurfaceVertex)), 0, 0,
                                D3DPOOL_MANAGED, &shape.vertices, nullptr);
     device->CreateIndexBuffer(static_cast<UINT>(mesh.indices.size() * sizeof(std::uint16_t)), 0,
@@ -112,6 +105,7 @@ PreviewScene::PreviewScene(GameRenderer& renderer, HostRenderCallback callback, 
       const CellColumn& cell = CellColumns[column];
       const Shape& shape = shapes_[cell.shape];
       PreviewObject& object = objects_.emplace_back();
+      object.mesh = &shape.mesh;
       object.material = {paint_,
                          look.red,
                          look.green,
@@ -146,12 +140,24 @@ PreviewScene::~PreviewScene() {
   }
 }
 
+D3DMATRIX PreviewScene::View() {
+  const D3DXVECTOR3 eye(0.0f, 1.2f, -3.9f), target(0.0f, 0.12f, 0.0f), up(0.0f, 1.0f, 0.0f);
+  D3DXMATRIX view;
+  D3DXMatrixLookAtLH(&view, &eye, &target, &up);
+  return view;
+}
+
+D3DMATRIX PreviewScene::Projection() {
+  D3DXMATRIX projection;
+  D3DXMatrixPerspectiveFovLH(&projection, 0.62f, 1.0f, 0.1f, 20.0f);
+  return projection;
+}
+
 void PreviewScene::BeginFrame(D3DCOLOR background) {
   IDirect3DDevice9* device = renderer_.Device();
-  const D3DXVECTOR3 eye(0.0f, 1.2f, -3.9f), target(0.0f, 0.12f, 0.0f), up(0.0f, 1.0f, 0.0f);
-  D3DXMATRIX view, projection, cameraWorld;
-  D3DXMatrixLookAtLH(&view, &eye, &target, &up);
-  D3DXMatrixPerspectiveFovLH(&projection, 0.62f, 1.0f, 0.1f, 20.0f);
+  const D3DXMATRIX view = View();
+  const D3DXMATRIX projection = Projection();
+  D3DXMATRIX cameraWorld;
   D3DXMatrixInverse(&cameraWorld, nullptr, &view);
   device->SetTransform(D3DTS_VIEW, &view);
   device->SetTransform(D3DTS_PROJECTION, &projection);
@@ -171,7 +177,8 @@ void PreviewScene::RenderObject(const PreviewObject& object) {
   device->SetRenderState(D3DRS_LIGHTING, object.lit ? TRUE : FALSE);
   SetGameLighting(object.lighting.ambient, object.lighting.directional, TowardsLight);
   callback_(reinterpret_cast<HostResourceEntry*>(const_cast<std::uint8_t*>(object.resourceEntry.data())),
-            reinterpret_cast<HostObject*>(const_cast<StandInObject*>(&object.object)), 0, TexturedGeometry);
+            reinterpret_cast<HostObject*>(const_cast<StandInObject*>(&object.object)), 0,
+            HostGeometryTexturedFlag);
 }
 
 void PreviewScene::EndFrame() {

@@ -4,8 +4,6 @@
 // light, the box without the lighting render state, and a sphere under a warm low sun.
 #pragma once
 
-#include <windows.h>
-// d3d9.h needs the Windows types declared first.
 #include <d3d9.h>
 
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include "game_records.h"
 #include "game_renderer.h"
 #include "host_game.h"
+#include "scene_meshes.h"
 
 // Executes the game's pipeline set-up call, which a loaded surface_shader.dll redirects to itself; returns
 // the render callback it installed (null if none). The plug-in reads its texture files relative to the
@@ -28,6 +27,7 @@ struct PreviewLighting {
 };
 
 struct PreviewObject {
+  const MeshData* mesh;  // the shape its vertex and index buffers hold
   StandInMaterial material;
   StandInFrame frame;
   StandInObject object;
@@ -41,6 +41,15 @@ class PreviewScene {
  public:
   static constexpr int Columns = 4;
   static constexpr int Rows = 3;
+
+  // One light direction for the whole frame, pointing towards the light: up, left and in front of the
+  // objects. The plug-in uploads the direction of the previous callback, so it must not change between
+  // objects.
+  static constexpr float TowardsLight[3] = {-0.55f, 0.7f, -0.45f};
+
+  // The camera of every frame, and its projection onto a square cell.
+  static D3DMATRIX View();
+  static D3DMATRIX Projection();
 
   // The renderer's target must hold Columns x Rows cells of `cellSize` pixels.
   PreviewScene(GameRenderer& renderer, HostRenderCallback callback, UINT cellSize);
@@ -57,12 +66,10 @@ class PreviewScene {
   void EndFrame();
 
   const std::deque<PreviewObject>& Objects() const { return objects_; }
-  // The material textures, as the game's records hold them.
-  HostTexture* PaintTexture() const { return paint_; }
-  HostTexture* RivetTexture() const { return rivets_; }
 
  private:
   struct Shape {
+    MeshData mesh;
     IDirect3DVertexBuffer9* vertices;
     IDirect3DIndexBuffer9* indices;
     int vertexCount;

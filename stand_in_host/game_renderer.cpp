@@ -75,6 +75,8 @@ GameRenderer::GameRenderer(UINT width, UINT height, D3DFORMAT targetFormat) : wi
 }
 
 GameRenderer::~GameRenderer() {
+  // The behaviours forward to this device; the game's functions must not reach it once it is gone.
+  ResetHostBehaviours();
   for (auto& [record, texture] : textures_) {
     if (texture) texture->Release();
   }
@@ -198,8 +200,7 @@ void GameRenderer::InstallBehaviours() {
     return Done;
   });
   SetHostBehaviour(HostFunction::SetPixelShader, [this](const HostCall& call) {
-    auto* shader = AsPointer<IDirect3DPixelShader9*>(call.arguments[0]);
-    device_->SetPixelShader(shader && replacementPixelShader_ ? replacementPixelShader_ : shader);
+    device_->SetPixelShader(AsPointer<IDirect3DPixelShader9*>(call.arguments[0]));
     return Done;
   });
   SetHostBehaviour(HostFunction::SetVertexDeclaration, [this](const HostCall& call) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the release into a scratch folder and checks it holds exactly what a player installs, in the
-# game folder's layout, with the same files in the zip, and DLLs a player's machine can load.
+# game folder's layout, with the same files in the zip, and the very DLLs the build made.
 #   check_release_bundle.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 
@@ -28,7 +28,11 @@ if [ "$in_zip" != "$player_files" ]; then
   echo "the zip holds:"$'\n'"$in_zip"$'\n'"expected:"$'\n'"$player_files" >&2
   failed=1
 fi
-"$source_dir/tests/check_plugin_image.sh" "$dist/shadow_resolution.dll" KERNEL32.dll msvcrt.dll || failed=1
-"$source_dir/tests/check_plugin_image.sh" "$dist/surface_shader.dll" KERNEL32.dll msvcrt.dll d3dx9_31.dll ||
-  failed=1
+# The DLLs the player gets are the ones the image tests check.
+for dll in shadow_resolution.dll surface_shader.dll; do
+  cmp -s "$dist/$dll" "$build_dir/bin/$dll" || {
+    echo "the release's $dll differs from the build's" >&2
+    failed=1
+  }
+done
 exit $failed

@@ -1,6 +1,6 @@
 // A process that is not the game build the plug-ins are made for: at the game's call sites lies whatever
-// this process happens to have there (free address space, Wine's own mappings, heap). Loading a plug-in
-// must change none of it and must not crash.
+// this process happens to have there (free address space, Wine's own mappings, heap). Loading the
+// plug-ins must change none of it and must not crash.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_game.h"
+#include "plugin_module.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ SiteState StateAt(std::uintptr_t site) {
   return state;
 }
 
-TEST(ForeignProcess, LoadingLeavesWhateverLiesAtTheCallSites) {
+TEST(ForeignProcess, LoadingBothPluginsLeavesWhateverLiesAtTheCallSites) {
   // Image base 0x20000000 keeps this program itself away from the game's addresses.
   ASSERT_EQ(reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)), 0x20000000u);
   std::vector<std::uintptr_t> sites(std::begin(HostShadowRasterCallSites),
@@ -45,7 +46,8 @@ TEST(ForeignProcess, LoadingLeavesWhateverLiesAtTheCallSites) {
   std::vector<SiteState> before;
   for (std::uintptr_t site : sites) before.push_back(StateAt(site));
 
-  ASSERT_NE(LoadLibraryA("shadow_resolution.dll"), nullptr);
+  ASSERT_NE(LoadFreshInstance("shadow_resolution.dll"), nullptr);
+  ASSERT_NE(LoadFreshInstance("surface_shader.dll"), nullptr);
 
   for (std::size_t i = 0; i < sites.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "site 0x" << std::hex << sites[i]);

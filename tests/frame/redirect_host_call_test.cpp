@@ -45,8 +45,8 @@ class CodePages {
   CodePages(const CodePages&) = delete;
   CodePages& operator=(const CodePages&) = delete;
 
-  std::uintptr_t base() const { return base_; }
-  std::uintptr_t boundary() const { return Page(1); }
+  std::uintptr_t Base() const { return base_; }
+  std::uintptr_t Boundary() const { return Page(1); }
 
   // Writes a call instruction with the original displacement so that its field starts at `site`; bytes
   // that fall on an uncommitted page are left out.
@@ -56,7 +56,7 @@ class CodePages {
     SetAll(PAGE_READWRITE);
     for (std::uintptr_t i = 0; i < sizeof call; ++i) {
       const std::uintptr_t at = site - 1 + i;
-      if (committed_[at < boundary() ? 0 : 1]) *reinterpret_cast<std::uint8_t*>(at) = call[i];
+      if (committed_[at < Boundary() ? 0 : 1]) *reinterpret_cast<std::uint8_t*>(at) = call[i];
     }
     ApplyProtections();
   }
@@ -98,7 +98,7 @@ void FakeHook() {}
 
 TEST(RedirectHostCall, StoresTheDisplacementAndRestoresProtection) {
   CodePages pages(PAGE_EXECUTE_READ, PAGE_EXECUTE_READ);
-  const std::uintptr_t site = pages.base() + 0x100;
+  const std::uintptr_t site = pages.Base() + 0x100;
   pages.PlaceCall(site);
 
   const auto hook = reinterpret_cast<std::uintptr_t>(&FakeHook);
@@ -112,7 +112,7 @@ TEST(RedirectHostCall, StoresTheDisplacementAndRestoresProtection) {
 
 TEST(RedirectHostCall, HookBelowAndAboveTheSiteGiveSignedDisplacements) {
   CodePages pages(PAGE_EXECUTE_READ, PAGE_EXECUTE_READ);
-  const std::uintptr_t site = pages.base() + 0x200;
+  const std::uintptr_t site = pages.Base() + 0x200;
 
   struct Case {
     std::uintptr_t hook;
@@ -135,14 +135,14 @@ TEST(RedirectHostCall, HookBelowAndAboveTheSiteGiveSignedDisplacements) {
 
 TEST(RedirectHostCall, AFieldAcrossAPageBoundaryKeepsBothProtections) {
   CodePages pages(PAGE_EXECUTE_READ, PAGE_READONLY);
-  const std::uintptr_t site = pages.boundary() - 2;
+  const std::uintptr_t site = pages.Boundary() - 2;
   pages.PlaceCall(site);
 
   RedirectHostCall(site, reinterpret_cast<const void*>(&FakeHook));
 
   EXPECT_EQ(site + 4 + pages.FieldAt(site), reinterpret_cast<std::uintptr_t>(&FakeHook));
-  EXPECT_EQ(ProtectionAt(pages.base()), static_cast<DWORD>(PAGE_EXECUTE_READ));
-  EXPECT_EQ(ProtectionAt(pages.boundary()), static_cast<DWORD>(PAGE_READONLY));
+  EXPECT_EQ(ProtectionAt(pages.Base()), static_cast<DWORD>(PAGE_EXECUTE_READ));
+  EXPECT_EQ(ProtectionAt(pages.Boundary()), static_cast<DWORD>(PAGE_READONLY));
 }
 
 // Layouts in which the site does not hold a call that can be read: nothing may be written or re-protected,
@@ -165,21 +165,21 @@ TEST(RedirectHostCall, LeavesAnythingButAReadableCallAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CodePages pages(c.firstProtection, PAGE_EXECUTE_READ, c.commitSecond);
-    const std::uintptr_t site = pages.boundary() + static_cast<std::uintptr_t>(c.siteFromBoundary);
+    const std::uintptr_t site = pages.Boundary() + static_cast<std::uintptr_t>(c.siteFromBoundary);
     if (c.placeCall) pages.PlaceCall(site);
 
     RedirectHostCall(site, reinterpret_cast<const void*>(&FakeHook));
 
-    EXPECT_EQ(ProtectionAt(pages.base()), c.firstProtection);
+    EXPECT_EQ(ProtectionAt(pages.Base()), c.firstProtection);
     if (c.siteFromBoundary <= -4) {
       EXPECT_EQ(pages.FieldAt(site), c.placeCall ? OriginalDisplacement : 0xCCCCCCCCu);
     }
     if (c.siteFromBoundary == -2) {
       std::uint8_t firstHalf[2];
       DWORD previous;
-      VirtualProtect(reinterpret_cast<void*>(pages.base()), PageSize(), PAGE_READONLY, &previous);
+      VirtualProtect(reinterpret_cast<void*>(pages.Base()), PageSize(), PAGE_READONLY, &previous);
       std::memcpy(firstHalf, reinterpret_cast<const void*>(site), 2);
-      VirtualProtect(reinterpret_cast<void*>(pages.base()), PageSize(), previous, &previous);
+      VirtualProtect(reinterpret_cast<void*>(pages.Base()), PageSize(), previous, &previous);
       EXPECT_EQ(firstHalf[0], 0x34);
       EXPECT_EQ(firstHalf[1], 0x12);
     }
@@ -188,7 +188,7 @@ TEST(RedirectHostCall, LeavesAnythingButAReadableCallAlone) {
 
 TEST(RedirectHostCall, PinsTheModuleOfARedirectedHook) {
   CodePages pages(PAGE_EXECUTE_READ, PAGE_EXECUTE_READ);
-  const std::uintptr_t site = pages.base() + 0x100;
+  const std::uintptr_t site = pages.Base() + 0x100;
   pages.PlaceCall(site);
 
   HMODULE module = LoadFreshInstance("base_squatter.dll");
@@ -202,7 +202,7 @@ TEST(RedirectHostCall, PinsTheModuleOfARedirectedHook) {
 
 TEST(RedirectHostCall, DoesNotPinWhenNothingWasRedirected) {
   CodePages pages(PAGE_EXECUTE_READ, PAGE_EXECUTE_READ);
-  const std::uintptr_t site = pages.base() + 0x100;
+  const std::uintptr_t site = pages.Base() + 0x100;
 
   HMODULE module = LoadFreshInstance("base_squatter.dll");
   ASSERT_NE(module, nullptr);

@@ -1,8 +1,10 @@
 // The frame surface_shader.dll renders in the stand-in game on Wine's Direct3D 9 is what the shading math
-// says. Each preview object is drawn alone, once with the plug-in's pixel shader and once per texture
-// coordinate set with a pixel shader of the test's own that writes the interpolated set t0..t6 into the
-// float target. The CPU reference of the pixel shader, given those inputs, the pixel shader constants the
-// plug-in uploaded and the textures point-sampled, must give the plug-in's colour at every sampled pixel.
+// says of the scene. Each preview object is drawn alone through the plug-in; the expected colour of a pixel
+// comes from the scene's own inputs alone: its mesh, world matrix, camera, light and material, and the
+// textures. A pass of the test's own, with shaders of its own, tells which triangle covers each pixel and
+// with which perspective-correct weights; the CPU references of both surface shaders then shade that
+// point from the scene's inputs. Nothing the plug-in uploaded or computed enters the expectation, so a wrong
+// constant, a wrong vertex shader or a wrong pixel shader shows.
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
@@ -12,9 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "device_test.h"
 #include "game_behaviours.h"
 #include "game_renderer.h"
-#include "host_call_trace.h"
+#include "host_records.h"
 #include "plugin_module.h"
 #include "point_sampling.h"
 #include "preview_scene.h"
@@ -24,6 +27,9 @@
 
 namespace {
 
+namespace VertexRegisters = SurfaceVertexShaderRegisters;
+namespace PixelRegisters = SurfacePixelShaderRegisters;
+
 constexpr UINT CellSize = 96;
 constexpr UINT TargetWidth = PreviewScene::Columns * CellSize;
 constexpr UINT TargetHeight = PreviewScene::Rows * CellSize;
@@ -32,8 +38,12 @@ constexpr float RelativeTolerance = 1e-3f;
 constexpr UINT PixelSpacing = 2;
 constexpr std::size_t PixelsPerObject = 100;
 constexpr std::size_t FewestPixelsPerObject = 40;
-constexpr int TexcoordSets = 7;
-constexpr int PixelConstantCount = 6;
+// A pixel this close to a triangle's edge may be covered by the neighbour in one of the two passes.
+constexpr float EdgeMargin = 0.01f;
+// What the plug-in sets for a lit mesh: 8-bit colour channels scaled by the float nearest to 1/255,
+// and the specular exponent.
+constexpr float ChannelScale = 0.0039215689f;
+constexpr float SpecularPower = 90.0f;
 
 constexpr char NormalMapFile[] = "extra_resources/textures/nmap.dds";
 constexpr char CubeMapFile[] = "extra_resources/textures/cubemap.dds";
@@ -48,29 +58,64 @@ struct MaterialRowCase {
 
 const MaterialRowCase MaterialRowCases[] = {
     {"PaintEffectType0", 0, 0},
-    {"ReflectingEffectType2", 1, 2},
-    {"RivetedEffectType3", 2, 3},
+    {"ReflectingEffectType2", 1, HostEnvironmentEffect},
+    {"RivetedEffectType3", 2, HostBumpEnvironmentEffect},
 };
 
-// A pixel shader that hands one interpolated texture coordinate set straight to the target.
-std::string CaptureShaderSource(int set) {
-  const std::string reg = "t" + std::to_string(set);
-  return "ps_2_0\ndcl " + reg + "\nmov oC0, " + reg + "\n";
+// The test's own pass: each triangle drawn on its own, its corners carrying their barycentric weights and
+// the triangle's number, which the pixel shader writes out as they arrive, interpolated.
+struct LocatorVertex {
+  float position[3];
+  Float4 cornerAndTriangle;
+};
+
+const D3DVERTEXELEMENT9 LocatorElements[] = {
+    {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+    {0, 12, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+    D3DDECL_END(),
+};
+
+// c0-c3: the columns of the object-to-clip transform.
+const char LocatorVertexShader[] =
+    "vs_2_0\n"
+    "dcl_position v0\n"
+    "dcl_texcoord v1\n"
+    "dp4 oPos.x, v0, c0\n"
+    "dp4 oPos.y, v0, c1\n"
+    "dp4 oPos.z, v0, c2\n"
+    "dp4 oPos.w, v0, c3\n"
+    "mov oT0, v1\n";
+
+const char LocatorPixelShader[] =
+    "ps_2_0\n"
+    "dcl t0\n"
+    "mov oC0, t0\n";
+
+D3DXMATRIX Transposed(const D3DXMATRIX& matrix) {
+  D3DXMATRIX transposed;
+  D3DXMatrixTranspose(&transposed, &matrix);
+  return transposed;
 }
 
-PixelConstants UploadedPixelConstants(const std::vector<HostCall>& trace) {
-  PixelConstants constants{};
-  int uploads = 0;
-  for (const HostCall& call : trace) {
-    if (call.function != HostFunction::SetPixelShaderConstant) continue;
-    const std::uint32_t reg = call.arguments[0];
-    if (reg < constants.size() && call.data.size() == sizeof(Float4)) {
-      std::memcpy(constants[reg].data(), call.data.data(), sizeof(Float4));
-      ++uploads;
-    }
+D3DXMATRIX Inverse(const D3DXMATRIX& matrix) {
+  D3DXMATRIX inverse;
+  D3DXMatrixInverse(&inverse, nullptr, &matrix);
+  return inverse;
+}
+
+// The rows of a transposed matrix, that is its columns, into consecutive registers.
+template <std::size_t Count>
+void PutColumns(std::array<Float4, Count>& constants, const ShaderRegisters& registers,
+                const D3DXMATRIX& matrix) {
+  const D3DXMATRIX columns = Transposed(matrix);
+  for (int j = 0; j < registers.count; ++j) {
+    std::memcpy(constants[static_cast<std::size_t>(registers.first + j)].data(), columns.m[j],
+                sizeof(Float4));
   }
-  EXPECT_EQ(uploads, PixelConstantCount) << "one mesh uploads c0 to c5 once each";
-  return constants;
+}
+
+Float4 Colour(const float rgb[3], float alpha) {
+  return {rgb[0], rgb[1], rgb[2], alpha};
 }
 
 class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
@@ -91,28 +136,33 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
     ASSERT_EQ(device->CreateOffscreenPlainSurface(TargetWidth, TargetHeight, D3DFMT_A32B32G32R32F,
                                                   D3DPOOL_SYSTEMMEM, &readback_, nullptr),
               D3D_OK);
-    for (int set = 0; set < TexcoordSets; ++set) {
-      const std::string source = CaptureShaderSource(set);
-      ID3DXBuffer* code = nullptr;
-      ASSERT_EQ(D3DXAssembleShader(source.c_str(), static_cast<UINT>(source.size()), nullptr, nullptr, 0,
-                                   &code, nullptr),
-                D3D_OK);
-      ASSERT_EQ(
-          device->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &capture_[set]),
-          D3D_OK);
-      code->Release();
-    }
+    ID3DXBuffer* code = nullptr;
+    ASSERT_EQ(D3DXAssembleShader(LocatorVertexShader, sizeof LocatorVertexShader - 1, nullptr, nullptr, 0,
+                                 &code, nullptr),
+              D3D_OK);
+    ASSERT_EQ(
+        device->CreateVertexShader(static_cast<const DWORD*>(code->GetBufferPointer()), &locatorVertex_),
+        D3D_OK);
+    code->Release();
+    ASSERT_EQ(D3DXAssembleShader(LocatorPixelShader, sizeof LocatorPixelShader - 1, nullptr, nullptr, 0,
+                                 &code, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &locatorPixel_),
+              D3D_OK);
+    code->Release();
+    ASSERT_EQ(device->CreateVertexDeclaration(LocatorElements, &locatorDeclaration_), D3D_OK);
     LoadKnownTextures();
-    // The plug-in's first callback uploads the light direction of a callback before it, so a whole frame
-    // goes first, as in the game.
+    // A whole frame goes first, as in the game: the plug-in's light direction and its material for unlit
+    // meshes are the ones an earlier object left.
     scene_->RenderFrame();
+    for (const PreviewObject& object : scene_->Objects()) Rendered(object);
   }
 
   void TearDown() override {
-    for (IDirect3DPixelShader9* shader : capture_) {
-      if (shader) shader->Release();
+    for (IUnknown* object :
+         std::initializer_list<IUnknown*>{locatorVertex_, locatorPixel_, locatorDeclaration_, readback_}) {
+      if (object) object->Release();
     }
-    if (readback_) readback_->Release();
     scene_.reset();
     renderer_.reset();
   }
@@ -135,55 +185,153 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
     rivets_ = RivetNormalImage();
   }
 
-  // Draws the object alone into a target cleared to zero and reads the whole target back.
-  Frame Draw(const PreviewObject& object, IDirect3DPixelShader9* replacement) {
-    renderer_->ReplacePixelShader(replacement);
+  // The colour a lit mesh of the material is drawn with.
+  static Float4 LitColour(const StandInMaterial& material) {
+    return {material.red * ChannelScale, material.green * ChannelScale, material.blue * ChannelScale, 1.0f};
+  }
+
+  // What the plug-in carries from object to object: the material of the last lit mesh.
+  void Rendered(const PreviewObject& object) {
+    if (!object.lit) return;
+    lastLitColour_ = LitColour(object.material);
+    lastLitPower_ = SpecularPower;
+  }
+
+  // The object to clip space, as the game composes it from the object's world matrix and the camera.
+  static D3DXMATRIX WorldViewProjection(const PreviewObject& object) {
+    return D3DXMATRIX(object.frame.world) * D3DXMATRIX(PreviewScene::View()) *
+           D3DXMATRIX(PreviewScene::Projection());
+  }
+
+  // The vertex shader's constants for the object, from the scene: the game's matrices, the camera, and the
+  // light direction of the previous object, which in the preview is every object's.
+  static VertexConstants VertexConstantsOf(const PreviewObject& object) {
+    const D3DXMATRIX world(object.frame.world);
+    VertexConstants constants{};
+    PutColumns(constants, VertexRegisters::WorldViewProj, WorldViewProjection(object));
+    PutColumns(constants, VertexRegisters::WorldIT, Transposed(Inverse(world)));
+    PutColumns(constants, VertexRegisters::World, world);
+    PutColumns(constants, VertexRegisters::ViewInv, Inverse(D3DXMATRIX(PreviewScene::View())));
+    const float* towardsLight = PreviewScene::TowardsLight;
+    constants[static_cast<std::size_t>(VertexRegisters::LightDir.first)] = {
+        -towardsLight[0], -towardsLight[1], -towardsLight[2], 0.0f};
+    return constants;
+  }
+
+  // The pixel shader's constants for the object, from the scene: the object's light, with the alphas of
+  // light 0 as the device holds them before the object is drawn, and its material when it is lit, else
+  // the material of the last lit mesh.
+  PixelConstants PixelConstantsOf(const PreviewObject& object) const {
+    D3DLIGHT9 light0{};
+    renderer_->Device()->GetLight(0, &light0);
+    PixelConstants constants{};
+    const auto put = [&constants](const ShaderRegisters& registers, const Float4& value) {
+      constants[static_cast<std::size_t>(registers.first)] = value;
+    };
+    put(PixelRegisters::LightColor1, Colour(object.lighting.directional, light0.Diffuse.a));
+    put(PixelRegisters::AmbiColor, Colour(object.lighting.ambient, light0.Ambient.a));
+    put(PixelRegisters::SurfColor, object.lit ? LitColour(object.material) : lastLitColour_);
+    put(PixelRegisters::surfemissive, {0, 0, 0, 0});
+    put(PixelRegisters::SpecExpon, {object.lit ? SpecularPower : lastLitPower_, 0, 0, 0});
+    const int effect = object.material.effectType;
+    const bool reflects = effect == HostEnvironmentEffect || effect == HostBumpEnvironmentEffect;
+    put(PixelRegisters::refmul, {reflects ? object.material.effectCoefficient : 0.0f, 0, 0, 0});
+    return constants;
+  }
+
+  Frame ReadTarget() {
+    return ReadFloatTarget(renderer_->Device(), renderer_->Target(), readback_, TargetWidth, TargetHeight);
+  }
+
+  // Draws the object alone through the plug-in into a target cleared to zero.
+  Frame DrawThroughPlugin(const PreviewObject& object) {
     scene_->BeginFrame(0);
     scene_->RenderObject(object);
     scene_->EndFrame();
-    Frame frame(TargetWidth * TargetHeight);
-    EXPECT_EQ(renderer_->Device()->GetRenderTargetData(renderer_->Target(), readback_), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    EXPECT_EQ(readback_->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    for (UINT y = 0; y < TargetHeight; ++y) {
-      std::memcpy(&frame[y * TargetWidth], static_cast<const char*>(locked.pBits) + y * locked.Pitch,
-                  TargetWidth * sizeof(Float4));
+    Rendered(object);
+    return ReadTarget();
+  }
+
+  // Draws the object's triangles with the test's own shaders: per pixel, the weights of the covering
+  // triangle's corners and the triangle's number; zero where no triangle covers it.
+  Frame LocateTriangles(const PreviewObject& object) {
+    const MeshData& mesh = *object.mesh;
+    std::vector<LocatorVertex> corners;
+    for (std::size_t i = 0; i < mesh.indices.size(); ++i) {
+      const SurfaceVertex& vertex = mesh.vertices[mesh.indices[i]];
+      Float4 cornerAndTriangle{0, 0, 0, static_cast<float>(i / 3)};
+      cornerAndTriangle[i % 3] = 1.0f;
+      corners.push_back({{vertex.position[0], vertex.position[1], vertex.position[2]}, cornerAndTriangle});
     }
-    readback_->UnlockRect();
-    return frame;
+    const D3DXMATRIX clipColumns = Transposed(WorldViewProjection(object));
+    IDirect3DDevice9* device = renderer_->Device();
+    scene_->BeginFrame(0);
+    device->SetViewport(&object.cell);
+    device->SetVertexShader(locatorVertex_);
+    device->SetPixelShader(locatorPixel_);
+    device->SetVertexDeclaration(locatorDeclaration_);
+    device->SetVertexShaderConstantF(0, &clipColumns.m[0][0], 4);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(corners.size() / 3), corners.data(),
+                            sizeof(LocatorVertex));
+    scene_->EndFrame();
+    return ReadTarget();
   }
 
   // Compares the plug-in's frame of one object with the reference; returns how many pixels it compared.
   std::size_t CompareObject(const PreviewObject& object) {
-    ResetHostCallTrace();
-    const Frame rendered = Draw(object, nullptr);
-    const PixelConstants constants = UploadedPixelConstants(HostCallTrace());
-    std::array<Frame, TexcoordSets> inputs;
-    for (int set = 0; set < TexcoordSets; ++set) inputs[set] = Draw(object, capture_[set]);
+    const VertexConstants vertexConstants = VertexConstantsOf(object);
+    const PixelConstants pixelConstants = PixelConstantsOf(object);
+    const Frame rendered = DrawThroughPlugin(object);
+    const Frame located = LocateTriangles(object);
+    const MeshData& mesh = *object.mesh;
 
-    // The object's pixels: t1.w is 1.0 wherever the surface vertex shader's output reached.
-    std::vector<std::size_t> covered;
+    // The object's pixels, away from the edges of its triangles.
+    std::vector<std::size_t> inside;
     for (UINT y = object.cell.Y; y < object.cell.Y + object.cell.Height; y += PixelSpacing) {
       for (UINT x = object.cell.X; x < object.cell.X + object.cell.Width; x += PixelSpacing) {
         const std::size_t pixel = y * TargetWidth + x;
-        if (inputs[1][pixel][3] == 1.0f) covered.push_back(pixel);
+        const Float4& weights = located[pixel];
+        if (std::min({weights[0], weights[1], weights[2]}) > EdgeMargin) inside.push_back(pixel);
       }
     }
-    const ArgbImage& normalTexture = object.material.effectType == 3 ? rivets_ : normalMap_;
-    const std::size_t step = std::max<std::size_t>(1, covered.size() / PixelsPerObject);
+    const bool ownNormalMap = object.material.effectType == HostBumpEnvironmentEffect;
+    const ArgbImage& normalTexture = ownNormalMap ? rivets_ : normalMap_;
+    const std::size_t step = std::max<std::size_t>(1, inside.size() / PixelsPerObject);
     std::size_t compared = 0;
     int mismatches = 0;
-    for (std::size_t i = 0; i < covered.size(); i += step) {
-      const std::size_t pixel = covered[i];
+    for (std::size_t i = 0; i < inside.size(); i += step) {
+      const std::size_t pixel = inside[i];
+      const Float4& weights = located[pixel];
+      const auto triangle = static_cast<std::size_t>(std::lround(weights[3]));
+      if (3 * triangle + 2 >= mesh.indices.size()) {
+        ADD_FAILURE() << "the locating pass wrote triangle " << triangle;
+        return compared;
+      }
+      // The vertex shader at the triangle's corners, its outputs weighted as the device interpolates them.
       PixelInput input{};
-      for (int set = 0; set < TexcoordSets; ++set) input.texcoords[set] = inputs[set][pixel];
+      for (std::size_t corner = 0; corner < 3; ++corner) {
+        const SurfaceVertex& vertex = mesh.vertices[mesh.indices[3 * triangle + corner]];
+        VertexInput vertexInput{};
+        std::copy(std::begin(vertex.position), std::end(vertex.position), vertexInput.position.begin());
+        vertexInput.position[3] = 1.0f;
+        std::copy(std::begin(vertex.texcoord), std::end(vertex.texcoord), vertexInput.texcoord.begin());
+        std::copy(std::begin(vertex.normal), std::end(vertex.normal), vertexInput.normal.begin());
+        std::copy(std::begin(vertex.tangent), std::end(vertex.tangent), vertexInput.tangent.begin());
+        std::copy(std::begin(vertex.binormal), std::end(vertex.binormal), vertexInput.binormal.begin());
+        const VertexOutputs outputs = ReferenceSurfaceVertex(vertexConstants, vertexInput);
+        for (std::size_t set = 0; set < input.texcoords.size(); ++set) {
+          for (std::size_t component = 0; component < 4; ++component) {
+            input.texcoords[set][component] += weights[corner] * outputs.texcoords[set][component];
+          }
+        }
+      }
       const float u = input.texcoords[0][0], v = input.texcoords[0][1];
       const PointSample base = SampleWrapped(paint_, u, v);
       const PointSample normal = SampleWrapped(normalTexture, u, v);
       input.baseTexel = base.texel;
       input.normalTexel = normal.texel;
       bool environmentClear = true;
-      const Float4 expected = ReferenceSurfacePixel(constants, input, [&](const Float3& direction) {
+      const Float4 expected = ReferenceSurfacePixel(pixelConstants, input, [&](const Float3& direction) {
         const PointSample environment = SampleCube(cubeFaces_, direction);
         environmentClear = environment.clear;
         return environment.texel;
@@ -208,9 +356,13 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
   std::unique_ptr<GameRenderer> renderer_;
   std::unique_ptr<PreviewScene> scene_;
   IDirect3DSurface9* readback_ = nullptr;
-  std::array<IDirect3DPixelShader9*, TexcoordSets> capture_{};
+  IDirect3DVertexShader9* locatorVertex_ = nullptr;
+  IDirect3DPixelShader9* locatorPixel_ = nullptr;
+  IDirect3DVertexDeclaration9* locatorDeclaration_ = nullptr;
   ArgbImage normalMap_, paint_, rivets_;
   std::array<ArgbImage, 6> cubeFaces_;
+  Float4 lastLitColour_{};
+  float lastLitPower_ = 0.0f;
 };
 
 TEST_P(RenderedFrameTest, EveryObjectOfTheMaterialRowIsShadedAsTheMathSays) {

@@ -92,18 +92,23 @@ IDirect3DVertexDeclaration9* DeviceTest::CreateDeclaration(const D3DVERTEXELEMEN
 }
 
 std::vector<Float4> DeviceTest::DrawPoint(const void* vertex, UINT stride) {
-  std::vector<Float4> pixels(TargetSize * TargetSize);
   EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
   EXPECT_EQ(device_->BeginScene(), D3D_OK);
   EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_POINTLIST, 1, vertex, stride), D3D_OK);
   EXPECT_EQ(device_->EndScene(), D3D_OK);
-  EXPECT_EQ(device_->GetRenderTargetData(target_, readback_), D3D_OK);
+  return ReadFloatTarget(device_, target_, readback_, TargetSize, TargetSize);
+}
+
+std::vector<Float4> ReadFloatTarget(IDirect3DDevice9* device, IDirect3DSurface9* target,
+                                    IDirect3DSurface9* readback, UINT width, UINT height) {
+  std::vector<Float4> pixels(width * height);
+  EXPECT_EQ(device->GetRenderTargetData(target, readback), D3D_OK);
   D3DLOCKED_RECT locked{};
-  EXPECT_EQ(readback_->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-  for (UINT y = 0; y < TargetSize; ++y) {
-    std::memcpy(&pixels[y * TargetSize], static_cast<const char*>(locked.pBits) + y * locked.Pitch,
-                TargetSize * sizeof(Float4));
+  EXPECT_EQ(readback->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  for (UINT y = 0; y < height; ++y) {
+    std::memcpy(&pixels[y * width], static_cast<const char*>(locked.pBits) + y * locked.Pitch,
+                width * sizeof(Float4));
   }
-  readback_->UnlockRect();
+  readback->UnlockRect();
   return pixels;
 }

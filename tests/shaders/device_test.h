@@ -10,6 +10,11 @@
 #include "vector_types.h"
 #include "windowed_device.h"
 
+// The whole of a float (A32B32G32R32F) render target, copied out through a system-memory surface of its
+// size and format.
+std::vector<Float4> ReadFloatTarget(IDirect3DDevice9* device, IDirect3DSurface9* target,
+                                    IDirect3DSurface9* readback, UINT width, UINT height);
+
 class DeviceTest : public ::testing::Test {
  protected:
   static constexpr UINT TargetSize = 64;

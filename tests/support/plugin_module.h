@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The base address both plug-ins, and base_squatter.dll, prefer.
-constexpr std::uintptr_t PluginPreferredBase = 0x10000000;
+constexpr std::uintptr_t PluginPreferredBase = PLUGIN_IMAGE_BASE;
 
 // Loads a new instance of a DLL that lies beside the test program, as a plug-in loader would load it from
 // a game folder: a copy of the DLL, under its own name, in a folder of its own below the temporary folder.

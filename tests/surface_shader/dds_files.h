@@ -1,7 +1,6 @@
-// Small DDS files of the two kinds the surface plug-in loads, written the way Direct3D reads them.
+// Small DDS files of the two kinds the surface plug-in loads, written by the texture generator's writer.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // A 4 x 4 A8R8G8B8 texture.

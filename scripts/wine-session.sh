@@ -5,10 +5,49 @@
 # The server and Wine's service processes outlive this script. They start here with their standard streams
 # on /dev/null (started from inside a test, they would inherit the test runner's pipes and make it wait
 # for them) and without the start-up lock (they would hold it for good).
+#
+# Under qemu's i386 emulation each Wine process takes about a minute to start, which two of Wine's own
+# waits do not allow for: the first process of a new prefix gives the prefix's creation five minutes, and
+# a program that needs the desktop gives the desktop process ten seconds. So a new session waits for the
+# creation itself, checks the prefix, and brings the desktop up before any program needs it.
 set -euo pipefail
 
 action=$1
-. "$(dirname "$0")/wine-environment.sh" "$2"
+here=$(dirname "$0")
+. "$here/wine-environment.sh" "$2"
+# The build's own programs lie beside its prefix.
+desktop_ready=$(dirname "$WINEPREFIX")/bin/desktop_ready.exe
+
+quietly() {
+  "$@" </dev/null >/dev/null 2>&1 9>&-
+}
+
+# Whether Wine is still creating this prefix: its `wineboot --init` runs until the prefix is complete.
+creating_prefix() {
+  local pid
+  for pid in $(pgrep -f 'wineboot.exe --init' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+
+# Boots the prefix in the new server, creating it the first time, which starts Wine's services. A
+# creation cut short (a crash under emulation) leaves a prefix without its system DLLs: it is made anew
+# once.
+boot_prefix() {
+  local attempt
+  for attempt in 1 2; do
+    quietly wineboot || true
+    while creating_prefix; do sleep 2; done
+    [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] && return 0
+    echo "wine-session: creating the prefix $WINEPREFIX failed (attempt $attempt)" >&2
+    quietly wineserver -k || true
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    quietly wineserver -p
+  done
+  exit 1
+}
 
 case "$action" in
 start)
@@ -17,11 +56,13 @@ start)
   flock 9
   # Exit status 2 means a server of this prefix is already running, with its services.
   status=0
-  wineserver -p </dev/null >/dev/null 2>&1 9>&- || status=$?
+  quietly wineserver -p || status=$?
   case $status in
   0)
-    # A new server: boot the prefix (creating it the first time), which starts Wine's services.
-    wineboot </dev/null >/dev/null 2>&1 9>&-
+    boot_prefix
+    if [ -f "$desktop_ready" ]; then
+      quietly wine "$desktop_ready" || echo "wine-session: the desktop did not come up" >&2
+    fi
     ;;
   2) ;;
   *)

@@ -8,9 +8,11 @@
 #include <string>
 
 void EnterScratchFolder() {
+  // All tests of a program share its process: a count keeps their folders apart.
+  static int folders = 0;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
-      ("plugin-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()));
+      ("plugin-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++folders));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);

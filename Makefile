@@ -23,7 +23,7 @@ PREVIEW := $(WITH_DISPLAY) scripts/wine-run.sh $(BUILD)/wineprefix $(BUILD)/bin/
 PREVIEW_FRAMES := 30
 
 all: build
-	@echo "==> Collecting the release in $(DIST)/ and packing it into $(DIST)/game-plugins.zip"
+	@echo "==> Collecting the release in $(DIST)/ and packing it into $(DIST)/$$(cat $(BUILD)/release_name).zip"
 	@scripts/pack-release.sh $(BUILD) $(DIST)
 	@echo "==> Rendering the preview $(DIST)/preview.png"
 	@$(PREVIEW) $(DIST) $(DIST)/preview.png

@@ -20,11 +20,12 @@ bool IsReadableCommitted(std::uintptr_t address) {
 }
 
 // The opcode byte and the displacement field, five bytes that may straddle a page boundary.
-bool HoldsRelativeCall(std::uintptr_t site) {
-  const std::uintptr_t first = site - 1;
-  const std::uintptr_t last = site + DisplacementSize - 1;
-  if (!IsReadableCommitted(first) || !IsReadableCommitted(last)) return false;
-  return *reinterpret_cast<const unsigned char*>(first) == CallRel32Opcode;
+bool CallBytesReadable(std::uintptr_t site) {
+  return IsReadableCommitted(site - 1) && IsReadableCommitted(site + DisplacementSize - 1);
+}
+
+bool HasCallOpcode(std::uintptr_t site) {
+  return *reinterpret_cast<const unsigned char*>(site - 1) == CallRel32Opcode;
 }
 
 // The field may span two pages with different protections; each page keeps its own.
@@ -74,12 +75,13 @@ void PinModuleOf(const void* hook) {
 
 }  // namespace
 
-void RedirectHostCall(std::uintptr_t site, const void* hook) {
-  if (!HoldsRelativeCall(site)) return;
+RedirectOutcome RedirectHostCall(std::uintptr_t site, const void* hook) {
+  if (!CallBytesReadable(site)) return RedirectOutcome::Unreadable;
+  if (!HasCallOpcode(site)) return RedirectOutcome::NoCallInstruction;
 
   PageSpan spans[2];
   const int spanCount = SplitAtPageBoundary(site, spans);
-  if (!MakeWritable(spans, spanCount)) return;
+  if (!MakeWritable(spans, spanCount)) return RedirectOutcome::ProtectionUnchangeable;
 
   // Unsigned arithmetic wraps modulo 2^32, giving the two's complement of a backward displacement.
   const std::uint32_t displacement =
@@ -89,4 +91,5 @@ void RedirectHostCall(std::uintptr_t site, const void* hook) {
   RestoreProtection(spans, spanCount);
   FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<const void*>(site), DisplacementSize);
   PinModuleOf(hook);
+  return RedirectOutcome::Redirected;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=$1
 dist=$2
-zip=game-plugins.zip
+zip=$(cat "$build/release_name").zip
 
 rm -rf "$dist"
 cmake --install "$build" --prefix "$dist" >/dev/null

@@ -1,5 +1,6 @@
 #include "shadow_hooks.h"
 
+#include "call_site_log.h"
 #include "host_game.h"
 #include "redirect_host_call.h"
 #include "shadow_settings.h"
@@ -11,6 +12,7 @@ HostRaster* __cdecl ShadowRasterCreateHook(int, int, int depth, int flags) {
 
 void InstallShadowHooks() {
   for (std::uintptr_t site : HostShadowRasterCallSites) {
-    RedirectHostCall(site, reinterpret_cast<const void*>(&ShadowRasterCreateHook));
+    LogCallSite(site, "shadow raster",
+                RedirectHostCall(site, reinterpret_cast<const void*>(&ShadowRasterCreateHook)));
   }
 }

@@ -2,6 +2,7 @@
 
 #include "host_game.h"
 #include "host_records.h"
+#include "plugin_log.h"
 #include "surface_render_callback.h"
 #include "surface_shader_code.h"
 #include "surface_state.h"
@@ -19,16 +20,35 @@ constexpr int StreamOpenAccess = 1;
 constexpr int StreamCloseFlags = 0;
 
 // A missing or unreadable file leaves the texture null, which the game's texture binding accepts; an
-// opened stream is closed whether or not its raster could be read, so no file stays open.
+// opened stream is closed whether or not its raster could be read, so no file stays open. The log says
+// which step, if any, failed.
 HostTexture* LoadHostTexture(const char* path) {
+  const GameFolderPath file = FullGamePath(path);
   HostStream* stream = hostStreamOpen(StreamOpenMode, StreamOpenAccess, path);
-  if (!stream) return nullptr;
+  if (!stream) {
+    LogLine("texture %s: not found", file.text);
+    return nullptr;
+  }
   HostRaster* raster = hostReadRasterFromStream(stream);
   hostStreamClose(stream, StreamCloseFlags);
-  if (!raster) return nullptr;
+  if (!raster) {
+    LogLine("texture %s: not readable, not an image the game can read", file.text);
+    return nullptr;
+  }
   HostTexture* texture = hostTextureCreate(raster);
-  if (texture) WriteHostField(texture, HostTextureFilteringOffset, HostTextureLinearFiltering);
+  if (!texture) {
+    LogLine("texture %s: not creatable, the game made no texture of it", file.text);
+    return nullptr;
+  }
+  WriteHostField(texture, HostTextureFilteringOffset, HostTextureLinearFiltering);
+  LogLine("texture %s: loaded", file.text);
   return texture;
+}
+
+// The game writes a new handle through the out-parameter when it creates the object, and leaves it as it
+// was when it cannot.
+void LogCreation(const char* what, HostHandle before, HostHandle after) {
+  LogLine("%s: %s", what, after && after != before ? "created" : "not created, the game refused it");
 }
 
 }  // namespace
@@ -37,8 +57,14 @@ std::uint32_t __cdecl SetupSurfacePipeline(void* pipelineArgument) {
   // A reload replaces both textures, a failed one with null: the game may have freed the earlier record.
   gCubeMapTexture = LoadHostTexture(CubeMapPath);
   gNormalMapTexture = LoadHostTexture(NormalMapPath);
+  HostHandle before = gSurfaceVertexShader;
   hostCreateVertexShader(SurfaceVertexShaderCode, &gSurfaceVertexShader);
+  LogCreation("vertex shader", before, gSurfaceVertexShader);
+  before = gSurfacePixelShader;
   hostCreatePixelShader(SurfacePixelShaderCode, &gSurfacePixelShader);
+  LogCreation("pixel shader", before, gSurfacePixelShader);
+  before = gSurfaceVertexDecl;
   hostCreateVertexDeclaration(SurfaceVertexDeclaration, &gSurfaceVertexDecl);
+  LogCreation("vertex declaration", before, gSurfaceVertexDecl);
   return hostInstallRenderCallback(pipelineArgument, SurfaceRenderCallback);
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Checks that a plug-in DLL is what a player's game can load: a 32-bit DLL that prefers the given base,
 # keeps its relocation records, exports no names, and imports only the DLLs given (system DLLs that every
-# Windows has, or that the game ships).
-#   check_plugin_image.sh DLL BASE ALLOWED_IMPORT...
+# Windows has, or that the game ships); and that its version resource names the file and the version.
+#   check_plugin_image.sh DLL BASE VERSION ALLOWED_IMPORT...
 set -euo pipefail
 
 dll=$1
 base=$2
-shift 2
+version=$3
+shift 3
 allowed=" $* "
 failed=0
 fail() {
@@ -29,9 +30,18 @@ grep -Eq "^ +[0-9]+ \.reloc " <<<"$sections" || fail "has no .reloc section: it 
 exported=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" | sed '1d;/^$/d')
 [ -z "$exported" ] || fail "exports names: $exported"
 
+# The version resource's strings are UTF-16: each value follows its name.
+resource_strings=$(i686-w64-mingw32-strings -el "$dll")
+value_of() { grep -A1 -x "$1" <<<"$resource_strings" | sed -n 2p; }
+file_name=$(basename "$dll")
+[ "$(value_of OriginalFilename)" = "$file_name" ] || fail "its version resource does not name it $file_name"
+[ "$(value_of FileVersion)" = "$version" ] || fail "its version resource does not give version $version"
+[ "$(value_of ProductVersion)" = "$version" ] || fail "its version resource does not give product version $version"
+[ -n "$(value_of FileDescription)" ] || fail "its version resource has no description"
+
 while read -r import; do
   [[ "$allowed" == *" $import "* ]] || fail "imports $import, which a player's machine may not have"
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 
-[ $failed -eq 0 ] && echo "$dll: 32-bit DLL, base $base, relocatable, no exports, imports only:${allowed% }"
+[ $failed -eq 0 ] && echo "$dll: 32-bit DLL $version, base $base, relocatable, no exports, imports only:${allowed% }"
 exit $failed

@@ -17,8 +17,10 @@ extra_resources/textures/nmap.dds
 shadow_resolution.dll
 surface_shader.dll'
 
-in_folder=$(cd "$dist" && find . -type f ! -name game-plugins.zip | sed 's|^\./||' | sort)
-in_zip=$(cd "$dist" && cmake -E tar tf game-plugins.zip | grep -v '/$' | sed 's|^\./||' | sort)
+zip=$(cat "$build_dir/release_name").zip
+[ -f "$dist/$zip" ] || { echo "the release has no $zip" >&2; exit 1; }
+in_folder=$(cd "$dist" && find . -type f ! -name "$zip" | sed 's|^\./||' | sort)
+in_zip=$(cd "$dist" && cmake -E tar tf "$zip" | grep -v '/$' | sed 's|^\./||' | sort)
 failed=0
 if [ "$in_folder" != "$player_files" ]; then
   echo "the release folder holds:"$'\n'"$in_folder"$'\n'"expected:"$'\n'"$player_files" >&2

@@ -36,21 +36,31 @@ void SilenceEntryPoint(HMODULE module) {
 
 }  // namespace
 
-HMODULE LoadFreshInstance(const char* fileName) {
-  static int instances = 0;
+std::filesystem::path FreshInstanceFolder() {
+  static int folders = 0;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
-      ("plugin-instance-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++instances));
+      ("plugin-instance-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++folders));
+  // An earlier process with the same id may have left the folder; this one starts empty.
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const std::filesystem::path copy = folder / fileName;
-  if (error || !std::filesystem::copy_file(ProgramFolderFile(fileName), copy,
+  std::filesystem::remove_all(folder, error);
+  return folder;
+}
+
+HMODULE LoadInstanceAs(const char* fileName, const std::filesystem::path& copyPath) {
+  std::error_code error;
+  std::filesystem::create_directories(copyPath.parent_path(), error);
+  if (error || !std::filesystem::copy_file(ProgramFolderFile(fileName), copyPath,
                                            std::filesystem::copy_options::overwrite_existing, error)) {
     return nullptr;
   }
-  HMODULE module = LoadLibraryW(copy.c_str());
-  if (module) gLoadedInstances.push_back({module, copy});
+  HMODULE module = LoadLibraryW(copyPath.c_str());
+  if (module) gLoadedInstances.push_back({module, copyPath});
   return module;
+}
+
+HMODULE LoadFreshInstance(const char* fileName) {
+  return LoadInstanceAs(fileName, FreshInstanceFolder() / fileName);
 }
 
 void OccupyPreferredBase() {

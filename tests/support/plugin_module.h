@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 
 // The base address both plug-ins, and base_squatter.dll, prefer.
 constexpr std::uintptr_t PluginPreferredBase = PLUGIN_IMAGE_BASE;
@@ -13,6 +14,14 @@ constexpr std::uintptr_t PluginPreferredBase = PLUGIN_IMAGE_BASE;
 // Its globals start fresh however many instances earlier tests of the process loaded (and pinned).
 // Null when the copy or the load fails.
 HMODULE LoadFreshInstance(const char* fileName);
+
+// Loads a copy of a DLL that lies beside the test program from `copyPath`, folders made on the way, as a
+// plug-in loader loads a renamed DLL from a folder of its own. Null when the copy or the load fails.
+HMODULE LoadInstanceAs(const char* fileName, const std::filesystem::path& copyPath);
+
+// A new, empty folder below the temporary folder (not yet made), for an instance and whatever it writes
+// beside itself.
+std::filesystem::path FreshInstanceFolder();
 
 // Makes sure the preferred base is taken, so that the next plug-in loaded is relocated: loads a fresh
 // instance of base_squatter.dll unless an earlier instance of anything already lies there.

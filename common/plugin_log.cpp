@@ -1,0 +1,71 @@
+#include "plugin_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "plugin_version.h"
+
+namespace {
+
+HANDLE gLog = INVALID_HANDLE_VALUE;
+
+// Longer lines are cut; none of the plug-ins' lines comes near it but for very long paths.
+constexpr int MostLineLength = 1024;
+
+void FormatArguments(char* text, int size, const char* format, va_list arguments) {
+  // msvcrt's _vsnprintf does not terminate a text it had to cut.
+  _vsnprintf(text, static_cast<std::size_t>(size - 1), format, arguments);
+  text[size - 1] = '\0';
+}
+
+}  // namespace
+
+void StartPluginLog(HMODULE module, const char* pluginName) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  // The DLL's own name, whatever it was renamed to, with its extension (if any) replaced.
+  DWORD nameEnd = length;
+  for (DWORD i = length; i > 0 && path[i - 1] != L'\\' && path[i - 1] != L'/'; --i) {
+    if (path[i - 1] == L'.') {
+      nameEnd = i - 1;
+      break;
+    }
+  }
+  const wchar_t extension[] = L".log";
+  if (nameEnd + sizeof extension / sizeof extension[0] > MAX_PATH) return;
+  for (DWORD i = 0; i < sizeof extension / sizeof extension[0]; ++i) path[nameEnd + i] = extension[i];
+  // Appending only: each line goes to the end as one write, whichever thread writes it.
+  gLog = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
+  LogLine("%s %s", pluginName, PLUGIN_VERSION);
+}
+
+void LogLine(const char* format, ...) {
+  if (gLog == INVALID_HANDLE_VALUE) return;
+  char line[MostLineLength + 2];
+  va_list arguments;
+  va_start(arguments, format);
+  FormatArguments(line, MostLineLength + 1, format, arguments);
+  va_end(arguments);
+  std::size_t length = std::strlen(line);
+  line[length++] = '\r';
+  line[length++] = '\n';
+  DWORD written;
+  WriteFile(gLog, line, static_cast<DWORD>(length), &written, nullptr);
+}
+
+GameFolderPath FullGamePath(const char* relativePath) {
+  GameFolderPath path;
+  const DWORD length = GetFullPathNameA(relativePath, MAX_PATH, path.text, nullptr);
+  if (length == 0 || length >= MAX_PATH) lstrcpynA(path.text, relativePath, MAX_PATH);
+  return path;
+}
+
+void FormatText(char* text, int size, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  FormatArguments(text, size, format, arguments);
+  va_end(arguments);
+}

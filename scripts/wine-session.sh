@@ -37,7 +37,9 @@ creating_prefix() {
 boot_prefix() {
   local attempt
   for attempt in 1 2; do
-    quietly wineboot || true
+    # Creating a prefix shows a progress window and registers Internet Explorer's stand-in; neither is
+    # needed, and each would start a process of its own.
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;explorer.exe,iexplore.exe=d" quietly wineboot || true
     while creating_prefix; do sleep 2; done
     [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] && return 0
     echo "wine-session: creating the prefix $WINEPREFIX failed (attempt $attempt)" >&2

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "bytecode_walk.h"
+#include "surface_shader_code.h"
 
 namespace {
 
@@ -111,7 +112,10 @@ TEST(VertexShaderStructure, ReadsOnlyTheTranslationOfViewInv) {
     for (std::size_t i = 1; i < instruction.parameters.size(); ++i) {
       const DWORD source = instruction.parameters[i];
       const DWORD number = RegisterNumberOf(source);
-      if (RegisterTypeOf(source) == D3DSPR_CONST && number >= 10 && number <= 12) {
+      const ShaderRegisters& viewInv = SurfaceVertexShaderRegisters::ViewInv;
+      const bool inViewInv = number >= static_cast<DWORD>(viewInv.first) &&
+                             number < static_cast<DWORD>(viewInv.first + viewInv.count);
+      if (RegisterTypeOf(source) == D3DSPR_CONST && inViewInv) {
         EXPECT_EQ(source & D3DVS_SWIZZLE_MASK,
                   static_cast<DWORD>(D3DVS_X_W | D3DVS_Y_W | D3DVS_Z_W | D3DVS_W_W))
             << "c" << number;

@@ -3,18 +3,18 @@
 # The i386 Mesa and X packages give Wine's Direct3D 9 a software OpenGL device under Xvfb; the preview
 # captions its cells in DejaVu Sans.
 #
-# Where the kernel runs no 32-bit x86 programs, Wine's 32-bit side runs through qemu's i386 user
-# emulation: qemu-user-static, a binfmt_misc handler that sends i386 programs to it, and wine64, whose
-# native 64-bit wineserver Wine then prefers. EMULATE_32BIT=1 installs those packages on any machine, for
-# scripts/emulate-32bit.sh.
+# Wine runs a 64-bit prefix (wine64) that runs the 32-bit test programs (wine32). Where the kernel runs no
+# 32-bit x86 programs, those run through qemu's i386 user emulation: qemu-user-static and a binfmt_misc
+# handler that sends i386 programs to it, while Wine's own 64-bit processes run natively.
+# EMULATE_32BIT=1 installs qemu on any machine, for scripts/emulate-32bit.sh.
 set -euo pipefail
 
 here=$(dirname "$0")
-emulation_packages=(qemu-user-static wine64)
+emulation_packages=(qemu-user-static)
 packages=(
   cmake ninja-build make clang-format g++
   g++-mingw-w64-i686 googletest
-  wine wine32:i386
+  wine wine64 wine32:i386
   xvfb xauth fonts-dejavu-core
   libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
 )

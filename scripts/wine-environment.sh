@@ -1,9 +1,9 @@
 # Sourced by the Wine scripts: the environment every Wine process of a build runs in.
 #   . wine-environment.sh PREFIX
-# A 32-bit prefix of the build's own and Wine's debug output off. Off too are the parts of Wine the tests
-# never need, each a process that takes a minute to start under emulation: Mono and Gecko, the menu
-# builder, and the services a session would start (plug and play, the device drivers' host, the service
-# host, the RPC service).
+# A prefix of the build's own, Wine's debug output off, and no Mono, Gecko or menu builder, which the tests
+# never need. The prefix is a 64-bit one that runs 32-bit programs: the test programs are 32-bit, while
+# Wine's own processes (the prefix's creation, its services, the desktop) are 64-bit. Where 32-bit programs
+# run only under qemu's emulation, each costing about a minute to start, Wine's own processes then still
+# run natively.
 export WINEPREFIX=$(realpath -m "$1")
-export WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,plugplay.exe,winedevice.exe,svchost.exe,rpcss.exe=d"
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
-# Starts or stops the Wine session of one build: its own 32-bit prefix and a persistent wineserver.
+# Starts or stops the Wine session of one build: its own prefix and a persistent wineserver.
 #   wine-session.sh start PREFIX   create the prefix if needed and keep its wineserver running
 #   wine-session.sh stop PREFIX    stop that prefix's wineserver (and with it every process of the prefix)
 # The server and Wine's service processes outlive this script. They start here with their standard streams
 # on /dev/null (started from inside a test, they would inherit the test runner's pipes and make it wait
 # for them) and without the start-up lock (they would hold it for good).
 #
-# Under qemu's i386 emulation each Wine process takes about a minute to start, which two of Wine's own
-# waits do not allow for: the first process of a new prefix gives the prefix's creation five minutes, and
-# a program that needs the desktop gives the desktop process ten seconds. So a new session waits for the
-# creation itself, checks the prefix, and brings the desktop up before any program needs it.
+# Under qemu's i386 emulation each 32-bit Wine process takes about a minute to start, which one of Wine's
+# own waits does not allow for: the first process of a new prefix gives the prefix's creation, which runs
+# 32-bit programs too, five minutes, then fails while the creation goes on. So a new session waits for the
+# creation itself and checks the prefix.
 set -euo pipefail
 
 action=$1
 here=$(dirname "$0")
 . "$here/wine-environment.sh" "$2"
-# The build's own programs lie beside its prefix.
-desktop_ready=$(dirname "$WINEPREFIX")/bin/desktop_ready.exe
 
 quietly() {
   "$@" </dev/null >/dev/null 2>&1 9>&-
@@ -32,16 +30,15 @@ creating_prefix() {
 }
 
 # Boots the prefix in the new server, creating it the first time, which starts Wine's services. A
-# creation cut short (a crash under emulation) leaves a prefix without its system DLLs: it is made anew
-# once.
+# creation cut short (a crash under emulation) leaves a prefix without its 64-bit or 32-bit system DLLs:
+# it is made anew once.
 boot_prefix() {
   local attempt
   for attempt in 1 2; do
-    # Creating a prefix shows a progress window and registers Internet Explorer's stand-in; neither is
-    # needed, and each would start a process of its own.
-    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;explorer.exe,iexplore.exe=d" quietly wineboot || true
+    quietly wineboot || true
     while creating_prefix; do sleep 2; done
-    [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] && return 0
+    [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] &&
+      [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] && return 0
     echo "wine-session: creating the prefix $WINEPREFIX failed (attempt $attempt)" >&2
     quietly wineserver -k || true
     rm -rf "$WINEPREFIX"
@@ -62,9 +59,6 @@ start)
   case $status in
   0)
     boot_prefix
-    if [ -f "$desktop_ready" ]; then
-      quietly wine "$desktop_ready" || echo "wine-session: the desktop did not come up" >&2
-    fi
     ;;
   2) ;;
   *)

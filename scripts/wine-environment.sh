@@ -7,3 +7,6 @@
 # run natively.
 export WINEPREFIX=$(realpath -m "$1")
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Debian's `wine` always starts the 32-bit loader, which hands a 64-bit program on to this one only once
+# it has started itself: Wine's own programs are started with this one.
+export WINE64=/usr/lib/wine/wine64

@@ -35,7 +35,7 @@ creating_prefix() {
 boot_prefix() {
   local attempt
   for attempt in 1 2; do
-    quietly wineboot || true
+    quietly "$WINE64" wineboot.exe || true
     while creating_prefix; do sleep 2; done
     [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] &&
       [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] && return 0

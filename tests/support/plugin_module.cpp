@@ -1,6 +1,7 @@
 #include "plugin_module.h"
 
-#include <cstring>
+#include <winternl.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -20,18 +21,21 @@ const IMAGE_NT_HEADERS* ImageHeaders(HMODULE module) {
   return reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
 }
 
-// The entry point becomes `mov eax, TRUE; ret 12`: every loader notification (thread attach and detach,
-// process detach) is answered at once, and neither the C run-time nor DllMain runs again.
-void SilenceEntryPoint(HMODULE module) {
-  const DWORD entry = ImageHeaders(module)->OptionalHeader.AddressOfEntryPoint;
-  if (entry == 0) return;
-  void* code = reinterpret_cast<std::uint8_t*>(module) + entry;
-  const std::uint8_t answerTrue[] = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC2, 0x0C, 0x00};
-  DWORD previous;
-  if (!VirtualProtect(code, sizeof answerTrue, PAGE_EXECUTE_READWRITE, &previous)) return;
-  std::memcpy(code, answerTrue, sizeof answerTrue);
-  VirtualProtect(code, sizeof answerTrue, previous, &previous);
-  FlushInstructionCache(GetCurrentProcess(), code, sizeof answerTrue);
+// The loader calls a module's entry point from its own record of the module; with the record's entry point
+// cleared it calls nothing more for that module (thread attach and detach, process detach). The module's
+// code stays as it is: rewriting code that ran is what qemu's emulation handles worst.
+void ForgetEntryPoint(HMODULE module) {
+  PROCESS_BASIC_INFORMATION process{};
+  if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process,
+                                nullptr) != 0) {
+    return;
+  }
+  LIST_ENTRY* modules = &process.PebBaseAddress->Ldr->InMemoryOrderModuleList;
+  for (LIST_ENTRY* link = modules->Flink; link != modules; link = link->Flink) {
+    LDR_DATA_TABLE_ENTRY* entry = CONTAINING_RECORD(link, LDR_DATA_TABLE_ENTRY, InMemoryOrderLinks);
+    // winternl.h leaves the record's fields after DllBase unnamed: EntryPoint, then SizeOfImage.
+    if (entry->DllBase == module) entry->Reserved3[0] = nullptr;
+  }
 }
 
 }  // namespace
@@ -72,8 +76,7 @@ void RetireLoadedInstances() {
     // A test may have unloaded an instance that did not pin itself; its address may hold another by now.
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(instance.module, path, MAX_PATH);
-    if (length > 0 && std::filesystem::equivalent(std::filesystem::path(path, path + length), instance.path))
-      SilenceEntryPoint(instance.module);
+    if (length > 0 && lstrcmpiW(path, instance.path.c_str()) == 0) ForgetEntryPoint(instance.module);
   }
   gLoadedInstances.clear();
 }

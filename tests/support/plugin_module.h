@@ -31,7 +31,8 @@ void OccupyPreferredBase();
 // itself, so an earlier test's instance stays in the process, and its DllMain would otherwise rewrite the
 // game's code again at every thread start or end of a later test. (DisableThreadLibraryCalls cannot do
 // this: the loader refuses it for DLLs with static thread-local storage, which MinGW's run-time gives
-// every DLL.)
+// every DLL.) The loader's record of each instance loses its entry point; the instance's code is left
+// alone.
 void RetireLoadedInstances();
 
 bool ModuleContains(HMODULE module, std::uintptr_t address);

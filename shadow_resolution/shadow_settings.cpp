@@ -22,9 +22,13 @@ constexpr int MostLineLength = 2 * MAX_PATH;
 // tells of a change only. DllMain alone writes it, under the loader lock.
 char gLoggedSetting[MostLineLength];
 
+// Room for the section names of any ini a player may keep; DllMain alone reads into it, under the loader
+// lock, so it can be static.
+char gSectionNames[32768];
+
 bool HasSection() {
-  char sections[4096];
-  const DWORD length = GetPrivateProfileSectionNamesA(sections, sizeof sections, SettingsFile);
+  char* const sections = gSectionNames;
+  const DWORD length = GetPrivateProfileSectionNamesA(sections, sizeof gSectionNames, SettingsFile);
   for (const char* name = sections; name < sections + length && *name; name += std::strlen(name) + 1) {
     if (lstrcmpiA(name, SettingsSection) == 0) return true;
   }
@@ -36,19 +40,24 @@ void DescribeSetting(int read, int resolution, char* line) {
   const GameFolderPath file = FullGamePath(SettingsFile);
   char value[64];
   GetPrivateProfileStringA(SettingsSection, ResolutionKey, MissingValue, value, sizeof value, SettingsFile);
-  if (GetFileAttributesA(SettingsFile) == INVALID_FILE_ATTRIBUTES) {
+  // The profile service answers the default for an empty value as for a missing key, so a value counts as
+  // read from the file only when there is one.
+  if (std::strcmp(value, MissingValue) != 0) {
+    if (value[0] != '\0' && read > 0) {
+      FormatText(line, MostLineLength, "shadow size %d, from %s", resolution, file.text);
+    } else {
+      FormatText(line, MostLineLength,
+                 "shadow size %d, the default: %s=\"%s\" in %s is not a positive number", resolution,
+                 ResolutionKey, value, file.text);
+    }
+  } else if (GetFileAttributesA(SettingsFile) == INVALID_FILE_ATTRIBUTES) {
     FormatText(line, MostLineLength, "shadow size %d, the default: %s not found", resolution, file.text);
   } else if (!HasSection()) {
     FormatText(line, MostLineLength, "shadow size %d, the default: no [%s] section in %s", resolution,
                SettingsSection, file.text);
-  } else if (std::strcmp(value, MissingValue) == 0) {
+  } else {
     FormatText(line, MostLineLength, "shadow size %d, the default: no %s= in [%s] of %s", resolution,
                ResolutionKey, SettingsSection, file.text);
-  } else if (read <= 0) {
-    FormatText(line, MostLineLength, "shadow size %d, the default: %s=\"%s\" in %s is not a positive number",
-               resolution, ResolutionKey, value, file.text);
-  } else {
-    FormatText(line, MostLineLength, "shadow size %d, from %s", resolution, file.text);
   }
 }
 

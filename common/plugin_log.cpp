@@ -42,6 +42,12 @@ void StartPluginLog(HMODULE module, const char* pluginName) {
   LogLine("%s %s", pluginName, PLUGIN_VERSION);
 }
 
+void StopPluginLog() {
+  if (gLog == INVALID_HANDLE_VALUE) return;
+  CloseHandle(gLog);
+  gLog = INVALID_HANDLE_VALUE;
+}
+
 void LogLine(const char* format, ...) {
   if (gLog == INVALID_HANDLE_VALUE) return;
   char line[MostLineLength + 2];

@@ -9,6 +9,10 @@
 // Starts the log beside `module`; its first line names the plug-in and its version.
 void StartPluginLog(HMODULE module, const char* pluginName);
 
+// Closes the log when the process unloads the plug-in: a plug-in that redirected nothing is not pinned,
+// and a FreeLibrary must not leave its log open, locked against a later instance.
+void StopPluginLog();
+
 // Appends one line, formatted as printf does, when there is a log.
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -11,5 +11,6 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) StartPluginLog(module, PLUGIN_NAME);
   LoadShadowSettings();
   InstallShadowHooks();
+  if (reason == DLL_PROCESS_DETACH) StopPluginLog();
   return TRUE;
 }

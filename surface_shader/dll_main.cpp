@@ -13,5 +13,6 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   LogCallSite(
       HostPipelineSetupCallSite, "pipeline set-up",
       RedirectHostCall(HostPipelineSetupCallSite, reinterpret_cast<const void*>(&SetupSurfacePipeline)));
+  if (reason == DLL_PROCESS_DETACH) StopPluginLog();
   return TRUE;
 }

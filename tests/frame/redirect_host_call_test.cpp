@@ -102,7 +102,7 @@ TEST(RedirectHostCall, StoresTheDisplacementAndRestoresProtection) {
   pages.PlaceCall(site);
 
   const auto hook = reinterpret_cast<std::uintptr_t>(&FakeHook);
-  RedirectHostCall(site, reinterpret_cast<const void*>(hook));
+  EXPECT_EQ(RedirectHostCall(site, reinterpret_cast<const void*>(hook)), RedirectOutcome::Redirected);
 
   EXPECT_EQ(pages.FieldAt(site), static_cast<std::uint32_t>(hook - (site + 4)));
   EXPECT_EQ(ProtectionAt(site), static_cast<DWORD>(PAGE_EXECUTE_READ));
@@ -154,13 +154,16 @@ TEST(RedirectHostCall, LeavesAnythingButAReadableCallAlone) {
     bool commitSecond;
     std::intptr_t siteFromBoundary;
     bool placeCall;
+    RedirectOutcome outcome;
   };
   const Case cases[] = {
-      {"no call opcode before the site", PAGE_EXECUTE_READ, true, -0x100, false},
-      {"call on a no-access page", PAGE_NOACCESS, true, -0x100, true},
-      {"call on a guard page", PAGE_EXECUTE_READ | PAGE_GUARD, true, -0x100, true},
-      {"field runs into reserved memory", PAGE_EXECUTE_READ, false, -2, true},
-      {"site in reserved memory", PAGE_EXECUTE_READ, false, 0x10, false},
+      {"no call opcode before the site", PAGE_EXECUTE_READ, true, -0x100, false,
+       RedirectOutcome::NoCallInstruction},
+      {"call on a no-access page", PAGE_NOACCESS, true, -0x100, true, RedirectOutcome::Unreadable},
+      {"call on a guard page", PAGE_EXECUTE_READ | PAGE_GUARD, true, -0x100, true,
+       RedirectOutcome::Unreadable},
+      {"field runs into reserved memory", PAGE_EXECUTE_READ, false, -2, true, RedirectOutcome::Unreadable},
+      {"site in reserved memory", PAGE_EXECUTE_READ, false, 0x10, false, RedirectOutcome::Unreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +171,7 @@ TEST(RedirectHostCall, LeavesAnythingButAReadableCallAlone) {
     const std::uintptr_t site = pages.Boundary() + static_cast<std::uintptr_t>(c.siteFromBoundary);
     if (c.placeCall) pages.PlaceCall(site);
 
-    RedirectHostCall(site, reinterpret_cast<const void*>(&FakeHook));
+    EXPECT_EQ(RedirectHostCall(site, reinterpret_cast<const void*>(&FakeHook)), c.outcome);
 
     EXPECT_EQ(ProtectionAt(pages.Base()), c.firstProtection);
     if (c.siteFromBoundary <= -4) {
@@ -184,6 +187,35 @@ TEST(RedirectHostCall, LeavesAnythingButAReadableCallAlone) {
       EXPECT_EQ(firstHalf[1], 0x12);
     }
   }
+}
+
+// A call in a read-only view of a file: Windows refuses to make such a page writable, so the site is
+// reported and left exactly as it was.
+TEST(RedirectHostCall, ReportsAPageThatCannotBeMadeWritable) {
+  const std::uint8_t code[] = {Filler, CallOpcode, 0x34, 0x12, 0x00, 0x00, Filler};
+  char folder[MAX_PATH];
+  char path[MAX_PATH];
+  ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+  ASSERT_NE(GetTempFileNameA(folder, "rhc", 0, path), 0u);
+  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written;
+  ASSERT_TRUE(WriteFile(file, code, sizeof code, &written, nullptr));
+  HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  ASSERT_NE(mapping, nullptr);
+  const auto* view = static_cast<const std::uint8_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  const auto site = reinterpret_cast<std::uintptr_t>(view) + 2;
+
+  EXPECT_EQ(RedirectHostCall(site, reinterpret_cast<const void*>(&FakeHook)),
+            RedirectOutcome::ProtectionUnchangeable);
+  EXPECT_EQ(std::memcmp(view, code, sizeof code), 0);
+  EXPECT_EQ(ProtectionAt(site), static_cast<DWORD>(PAGE_READONLY));
+
+  UnmapViewOfFile(view);
+  CloseHandle(mapping);
+  CloseHandle(file);
 }
 
 TEST(RedirectHostCall, PinsTheModuleOfARedirectedHook) {

@@ -14,6 +14,8 @@
 #include "dds_files.h"
 #include "game_behaviours.h"
 #include "game_code.h"
+#include "game_device.h"
+#include "game_records.h"
 #include "host_call_trace.h"
 #include "host_game.h"
 #include "module_folder.h"
@@ -149,6 +151,10 @@ const LogCase LogCases[] = {
      Joined({std::string("shadow size 128, the default: res=\"abc\" in ") + IniPath +
              " is not a positive number"},
             ShadowSiteLines())},
+    {"IniEmptyValue", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=\n"); }, false,
+     Joined(
+         {std::string("shadow size 128, the default: res=\"\" in ") + IniPath + " is not a positive number"},
+         ShadowSiteLines())},
     {"IniWithoutTheSection", ShadowPlugin, [] { WriteIni("[vehicleshadows]\nres=512\n"); }, false,
      Joined({std::string("shadow size 128, the default: no [pedshadows] section in ") + IniPath},
             ShadowSiteLines())},
@@ -284,9 +290,10 @@ TEST_F(PluginLogTest, ARenamedDllInASubFolderLogsBesideItself) {
   EXPECT_FALSE(std::filesystem::exists(folder / "shadow_resolution.log"));
 }
 
-// A folder the game may not write to, as under Program Files: here the log's name is taken by a folder,
-// so the log cannot be created. The plug-in goes on as without a log.
-TEST_F(PluginLogTest, NoLogWhereItCannotBeWrittenAndThePluginWorksAsBefore) {
+// A folder the game may not write to, as under Program Files. Wine running as root writes anywhere, so
+// here the log's name is taken by a folder, and the log cannot be created all the same. Each plug-in goes
+// on as without a log.
+TEST_F(PluginLogTest, NoLogWhereItCannotBeWrittenAndTheShadowPluginWorksAsBefore) {
   WriteIni("[pedshadows]\nres=512\n");
   const std::filesystem::path folder = FreshInstanceFolder();
   std::filesystem::create_directories(folder / "shadow_resolution.log");
@@ -298,6 +305,56 @@ TEST_F(PluginLogTest, NoLogWhereItCannotBeWrittenAndThePluginWorksAsBefore) {
   HostCallSite(HostShadowRasterCallSites[0])(64, 32, 3, 4);
   EXPECT_THAT(HostCallTrace(),
               testing::ElementsAre(HostCall{HostFunction::RasterCreate, {512, 512, 3, 4}, {}, {}}));
+}
+
+TEST_F(PluginLogTest, NoLogWhereItCannotBeWrittenAndTheSurfacePluginWorksAsBefore) {
+  WriteTextures(DdsCubeFile(), Dds2DFile());
+  const std::filesystem::path folder = FreshInstanceFolder();
+  std::filesystem::create_directories(folder / "surface_shader.log");
+  HMODULE module = LoadInstanceAs(SurfacePlugin, folder / SurfacePlugin);
+  ASSERT_NE(module, nullptr);
+  RunThread();
+  ResetHostCallTrace();
+  RunSetup();
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "surface_shader.log"));
+  EXPECT_THAT(HostCallTrace(),
+              testing::Contains(testing::Field(&HostCall::function, HostFunction::InstallRenderCallback)));
+  EXPECT_NE(GameRenderCallback().callback, nullptr);
+}
+
+// The render callback runs per object, every frame: it must never write.
+TEST_F(PluginLogTest, DrawingAddsNothingToTheLog) {
+  WriteTextures(DdsCubeFile(), Dds2DFile());
+  HMODULE module = LoadFreshInstance(SurfacePlugin);
+  ASSERT_NE(module, nullptr);
+  RunSetup();
+  ASSERT_NE(GameRenderCallback().callback, nullptr);
+  const std::vector<std::string> setUp = LogBeside(module, "surface_shader.log");
+
+  StandInFrame frame{};
+  StandInObject object{0, &frame};
+  StandInCamera camera{0, &frame};
+  SetActiveCamera(&camera);
+  StandInMaterial material{};
+  std::vector<std::uint8_t> entry = BuildResourceEntry(
+      {nullptr, D3DPT_TRIANGLELIST, 0, {{&material, 0, 3, 0, 1}, {&material, 3, 3, 0, 1}}});
+  for (std::uint32_t flags : {0u, HostGeometryTextureFlags, HostGeometryStage2OffWhenUnlitFlag}) {
+    GameRenderCallback().callback(reinterpret_cast<HostResourceEntry*>(entry.data()),
+                                  reinterpret_cast<HostObject*>(&object), 0, flags);
+  }
+  EXPECT_EQ(LogBeside(module, "surface_shader.log"), setUp);
+}
+
+// A plug-in that redirected nothing is not pinned, so a FreeLibrary unloads it: its log must be closed
+// then, free to be read, replaced or deleted.
+TEST_F(PluginLogTest, UnloadingClosesTheLog) {
+  PatchGameCode(HostPipelineSetupCallSite - 1, {Nop});
+  const std::filesystem::path folder = FreshInstanceFolder();
+  HMODULE module = LoadInstanceAs(SurfacePlugin, folder / SurfacePlugin);
+  ASSERT_NE(module, nullptr);
+  ASSERT_TRUE(FreeLibrary(module));
+  ASSERT_EQ(ModuleAt(reinterpret_cast<std::uintptr_t>(module)), nullptr) << "the plug-in pinned itself";
+  EXPECT_TRUE(DeleteFileW((folder / "surface_shader.log").c_str())) << "error " << GetLastError();
 }
 
 }  // namespace

@@ -123,15 +123,20 @@ TEST_F(ShadowResolutionTest, RelocatedPluginStillReachesItsHook) {
 
 TEST_F(ShadowResolutionTest, OnlyTheFiveDisplacementFieldsChange) {
   const GameCodeSnapshot before = SnapshotGameCode();
-  ASSERT_NE(LoadShadowPlugin(), nullptr);
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
   const GameCodeSnapshot after = SnapshotGameCode();
 
   std::vector<std::uintptr_t> fields;
   for (std::uintptr_t site : HostShadowRasterCallSites) {
     for (std::uintptr_t byte = site; byte < site + 4; ++byte) fields.push_back(byte);
+    EXPECT_TRUE(ModuleContains(module, CallTarget(site))) << "site 0x" << std::hex << site;
   }
-  // Each displacement changes in all its bytes: the hook lies far from the game's code.
-  EXPECT_EQ(ChangedCodeBytes(before, after), fields);
+  // A byte of a new displacement may equal the old one (the hook's address may end as the game's function
+  // does), so each changed byte is checked to lie in a field, not each field byte to change.
+  for (std::uintptr_t byte : ChangedCodeBytes(before, after)) {
+    EXPECT_THAT(fields, testing::Contains(byte)) << "byte 0x" << std::hex << byte;
+  }
   EXPECT_EQ(after.protections, before.protections);
 }
 
@@ -181,12 +186,17 @@ TEST_F(ShadowResolutionTest, ASiteWithoutACallInstructionIsLeftAlone) {
   PatchGameCode(site - 1, {Nop});
   const GameCodeSnapshot before = SnapshotGameCode();
 
-  ASSERT_NE(LoadShadowPlugin(), nullptr);
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
   const std::vector<std::uintptr_t> changed = ChangedCodeBytes(before, SnapshotGameCode());
   for (std::uintptr_t byte = site - 1; byte < site + 4; ++byte) {
     EXPECT_THAT(changed, testing::Not(testing::Contains(byte)));
   }
-  EXPECT_EQ(changed.size(), 4u * 4u) << "the other four sites are still redirected";
+  for (std::uintptr_t other : HostShadowRasterCallSites) {
+    if (other == site) continue;
+    EXPECT_TRUE(ModuleContains(module, CallTarget(other)))
+        << "site 0x" << std::hex << other << " not redirected";
+  }
 }
 
 TEST_F(ShadowResolutionTest, AnUnreadableSiteIsLeftAloneWithoutACrash) {

@@ -95,8 +95,9 @@ void ExpectCallbackBinds(const SetupHandles& handles) {
     EXPECT_THAT(trace, testing::Contains(HostCall{function, std::move(arguments), {}, {}}))
         << HostFunctionName(function);
   };
-  called(HostFunction::SetTexture, {Word(handles.normalMap), 1});
-  called(HostFunction::SetTexture, {Word(handles.cubeMap), 2});
+  called(HostFunction::SetTexture,
+         {Word(handles.normalMap), SurfacePixelShaderRegisters::normalSampler.first});
+  called(HostFunction::SetTexture, {Word(handles.cubeMap), SurfacePixelShaderRegisters::envSampler.first});
   called(HostFunction::SetVertexShader, {Word(handles.vertexShader)});
   called(HostFunction::SetPixelShader, {Word(handles.pixelShader)});
   called(HostFunction::SetVertexDeclaration, {Word(handles.declaration)});
@@ -125,7 +126,8 @@ TEST_P(SurfaceRedirectTest, TheSetupCallReachesThePluginAtAnyBase) {
   EXPECT_TRUE(ModuleContains(module, CallTarget(HostPipelineSetupCallSite)));
   const std::vector<std::uintptr_t> field = {HostPipelineSetupCallSite, HostPipelineSetupCallSite + 1,
                                              HostPipelineSetupCallSite + 2, HostPipelineSetupCallSite + 3};
-  EXPECT_EQ(ChangedCodeBytes(before, SnapshotGameCode()), field);
+  // A byte of the new displacement may equal the old one, so only where the changes lie is checked.
+  EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsSubsetOf(field));
 
   ResetHostCallTrace();
   EXPECT_EQ(RunSetup(), GameRenderCallbackInstalled);

@@ -64,16 +64,14 @@ float BindMaterialTextures(HostMaterial* material, int effect) {
   return 0.0f;
 }
 
-void UploadPixelShaderConstants(float refmul) {
+void UploadPixelShaderConstants(const D3DLIGHT9& light, const D3DMATERIAL9& material, float refmul) {
   // The program reads only x of the exponent and of the environment weight.
-  const float specExpon[4] = {gSurfaceMaterial.Power, 0.0f, 0.0f, 0.0f};
+  const float specExpon[4] = {material.Power, 0.0f, 0.0f, 0.0f};
   const float refMul[4] = {refmul, 0.0f, 0.0f, 0.0f};
-  hostSetPixelShaderConstant(Registers::LightColor1.first, &gSceneLight.Diffuse.r,
-                             Registers::LightColor1.count);
-  hostSetPixelShaderConstant(Registers::AmbiColor.first, &gSceneLight.Ambient.r, Registers::AmbiColor.count);
-  hostSetPixelShaderConstant(Registers::SurfColor.first, &gSurfaceMaterial.Diffuse.r,
-                             Registers::SurfColor.count);
-  hostSetPixelShaderConstant(Registers::surfemissive.first, &gSurfaceMaterial.Emissive.r,
+  hostSetPixelShaderConstant(Registers::LightColor1.first, &light.Diffuse.r, Registers::LightColor1.count);
+  hostSetPixelShaderConstant(Registers::AmbiColor.first, &light.Ambient.r, Registers::AmbiColor.count);
+  hostSetPixelShaderConstant(Registers::SurfColor.first, &material.Diffuse.r, Registers::SurfColor.count);
+  hostSetPixelShaderConstant(Registers::surfemissive.first, &material.Emissive.r,
                              Registers::surfemissive.count);
   hostSetPixelShaderConstant(Registers::SpecExpon.first, specExpon, Registers::SpecExpon.count);
   hostSetPixelShaderConstant(Registers::refmul.first, refMul, Registers::refmul.count);
@@ -93,7 +91,7 @@ void DrawMesh(const HostResourceEntry* resourceEntry, const std::uint8_t* mesh, 
   }
 }
 
-void DrawMeshes(HostResourceEntry* resourceEntry, bool lighting, bool textured) {
+void DrawMeshes(HostResourceEntry* resourceEntry, const D3DLIGHT9& light, bool lighting, bool textured) {
   const int meshCount = ReadHostField<int>(resourceEntry, HostResourceMeshCountOffset);
   const bool indexed = ReadHostField<HostHandle>(resourceEntry, HostResourceIndexBufferOffset) != nullptr;
   const auto* meshes =
@@ -105,7 +103,7 @@ void DrawMeshes(HostResourceEntry* resourceEntry, bool lighting, bool textured) 
     if (lighting) SetMaterialColour(material);
     // Untextured geometry keeps the game's stage 0 and reflects nothing.
     const float refmul = textured ? BindMaterialTextures(material, effect) : 0.0f;
-    UploadPixelShaderConstants(refmul);
+    UploadPixelShaderConstants(light, gSurfaceMaterial, refmul);
     hostSetPixelShader(gSurfacePixelShader);
     DrawMesh(resourceEntry, mesh, indexed);
   }
@@ -133,10 +131,12 @@ void __cdecl SurfaceRenderCallback(HostResourceEntry* resourceEntry, HostObject*
   hostSetTexture(gNormalMapTexture, NormalMapStage);
   hostSetTexture(gCubeMapTexture, EnvironmentStage);
 
-  // The vertex shader's light direction is the one light 0 was left with by the previous object (zero
-  // before the first), since light 0 is refreshed from the game's globals only further down. Each object
-  // is thus lit with a light direction one object late; the game's shaders were made against this order,
-  // and it is kept.
+  // Two values carry over from the previous object, and the game's shaders were made against both:
+  // - the vertex shader's light direction is the one light 0 was left with by the previous object (zero
+  //   before the first), since light 0 is refreshed from the game's globals only further down, so each
+  //   object is lit with a light direction one object late;
+  // - with lighting off, a mesh's pixel shader colour is that of the last lit mesh drawn (black before
+  //   the first), since the material is refreshed only while lighting is on.
   const float previousLightDirection[4] = {gSceneLight.Direction.x, gSceneLight.Direction.y,
                                            gSceneLight.Direction.z, gSceneLight.Range};
   UploadTransformConstants(hostFrameGetWorldMatrix(ReadHostField<HostFrame*>(object, HostObjectFrameOffset)),
@@ -153,6 +153,6 @@ void __cdecl SurfaceRenderCallback(HostResourceEntry* resourceEntry, HostObject*
   hostGetRenderState(D3DRS_LIGHTING, &lighting);
   RefreshSceneLight();
 
-  DrawMeshes(resourceEntry, lighting != 0, (flags & HostGeometryTextureFlags) != 0);
+  DrawMeshes(resourceEntry, gSceneLight, lighting != 0, (flags & HostGeometryTextureFlags) != 0);
   RestoreTextureStages(lighting != 0, flags);
 }

@@ -1,9 +1,12 @@
 #include "mesh_host_calls.h"
 
+#include "surface_shader_code.h"
+
 namespace {
 
-constexpr int PixelShaderConstantRegisters = 6;
-constexpr int EnvironmentCoefficientRegister = 5;
+namespace Registers = SurfacePixelShaderRegisters;
+constexpr int PixelShaderConstantRegisters = Registers::FloatConstantCount;
+constexpr int EnvironmentCoefficientRegister = Registers::refmul.first;
 
 D3DMATERIAL9 gMaterial;
 float gPixelShaderConstants[PixelShaderConstantRegisters][4];
@@ -14,8 +17,8 @@ void MakeMeshHostCalls(HostMaterial* material, int meshCount) {
   for (int mesh = 0; mesh < meshCount; ++mesh) {
     hostMaterialEffectType(material);
     hostSetMaterial(&gMaterial);
-    hostSetTexture(nullptr, 0);
-    hostSetTexture(hostMaterialEffectTexture(material), 1);
+    hostSetTexture(nullptr, Registers::colorSampler.first);
+    hostSetTexture(hostMaterialEffectTexture(material), Registers::normalSampler.first);
     // Kept where the pixel shader constant is uploaded from, as the callback keeps it.
     gPixelShaderConstants[EnvironmentCoefficientRegister][0] = hostMaterialEffectCoefficient(material);
     for (int reg = 0; reg < PixelShaderConstantRegisters; ++reg) {

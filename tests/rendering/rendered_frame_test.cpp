@@ -23,6 +23,7 @@
 #include "preview_scene.h"
 #include "scene_textures.h"
 #include "shader_reference.h"
+#include "surface_state.h"
 #include "texture_readback.h"
 
 namespace {
@@ -223,7 +224,7 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
   // the material of the last lit mesh.
   PixelConstants PixelConstantsOf(const PreviewObject& object) const {
     D3DLIGHT9 light0{};
-    renderer_->Device()->GetLight(0, &light0);
+    renderer_->Device()->GetLight(SceneLightIndex, &light0);
     PixelConstants constants{};
     const auto put = [&constants](const ShaderRegisters& registers, const Float4& value) {
       constants[static_cast<std::size_t>(registers.first)] = value;

@@ -64,21 +64,25 @@ const char* const FeedVertexShader =
     "mov oPos, v0\n"
     "mov oT0, v1\nmov oT1, v2\nmov oT2, v3\nmov oT3, v4\nmov oT4, v5\nmov oT5, v6\nmov oT6, v7\n";
 
-// The constant table's defaults.
-const PixelConstants Defaults{
-    {{1, 1, 1, 1}, {0.07f, 0.07f, 0.07f, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {30, 0, 0, 0}, {1, 0, 0, 0}}};
+namespace Registers = SurfacePixelShaderRegisters;
 
-const PixelConstants Coloured{{{0.9f, 0.7f, 0.5f, 0.8f},
-                               {0.1f, 0.15f, 0.2f, 0.5f},
-                               {0.8f, 1.2f, 0.6f, 1.0f},
-                               {0.05f, 0.02f, 0.1f, 0.3f},
-                               {12, 0, 0, 0},
-                               {0.6f, 0, 0, 0}}};
-
-PixelConstants With(PixelConstants constants, int reg, const Float4& value) {
-  constants[static_cast<std::size_t>(reg)] = value;
-  return constants;
+PixelConstants Constants(const Float4& lightColour, const Float4& ambient, const Float4& surface,
+                         const Float4& emissive, float specularExponent, float refmul) {
+  PixelConstants constants{};
+  constants = With(constants, Registers::LightColor1, {lightColour});
+  constants = With(constants, Registers::AmbiColor, {ambient});
+  constants = With(constants, Registers::SurfColor, {surface});
+  constants = With(constants, Registers::surfemissive, {emissive});
+  constants = With(constants, Registers::SpecExpon, {{specularExponent, 0, 0, 0}});
+  return With(constants, Registers::refmul, {{refmul, 0, 0, 0}});
 }
+
+// The constant table's defaults.
+const PixelConstants Defaults =
+    Constants({1, 1, 1, 1}, {0.07f, 0.07f, 0.07f, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 30, 1);
+
+const PixelConstants Coloured = Constants({0.9f, 0.7f, 0.5f, 0.8f}, {0.1f, 0.15f, 0.2f, 0.5f},
+                                          {0.8f, 1.2f, 0.6f, 1.0f}, {0.05f, 0.02f, 0.1f, 0.3f}, 12, 0.6f);
 
 // Unit frame along the axes, the surface at the origin, the camera straight above it on z, and S so that
 // H = H2 = Nb.
@@ -142,14 +146,15 @@ class SurfacePixelShader : public DeviceTest {
       std::memcpy(locked.pBits, FaceColours[face].data(), sizeof(Float4));
       environment_->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), 0);
     }
-    device_->SetTexture(0, base_);
-    device_->SetTexture(1, normal_);
-    device_->SetTexture(2, environment_);
+    device_->SetTexture(Registers::colorSampler.first, base_);
+    device_->SetTexture(Registers::normalSampler.first, normal_);
+    device_->SetTexture(Registers::envSampler.first, environment_);
   }
 
   void TearDown() override {
-    for (DWORD stage = 0; device_ != nullptr && stage < 3; ++stage) {
-      device_->SetTexture(stage, nullptr);
+    for (const ShaderRegisters& sampler :
+         {Registers::colorSampler, Registers::normalSampler, Registers::envSampler}) {
+      if (device_ != nullptr) device_->SetTexture(static_cast<DWORD>(sampler.first), nullptr);
     }
     for (IUnknown* texture : {static_cast<IUnknown*>(base_), static_cast<IUnknown*>(normal_),
                               static_cast<IUnknown*>(environment_)}) {
@@ -213,8 +218,8 @@ TEST_F(SurfacePixelShader, AgreesWithTheReference) {
   const Float4 base{0.8f, 0.6f, 0.4f, 0.9f};
   const PixelCase cases[] = {
       {"table defaults facing the camera", Defaults, FacingCamera, {1.0f, 0.5f, 0.25f, 1.0f}, flat},
-      {"refmul 0 adds no environment",
-       With(Coloured, SurfacePixelShaderRegisters::refmul.first, {0, 0, 0, 0}), Oblique, base, flat},
+      {"refmul 0 adds no environment", With(Coloured, Registers::refmul.first, {0, 0, 0, 0}), Oblique, base,
+       flat},
       {"black base texel", Coloured, Oblique, {0, 0, 0, 0}, {0.3f, 0.7f, 0, 0}},
       {"base red 0 gives no highlight", Coloured, FacingCamera, {0.0f, 0.6f, 0.4f, 1.0f}, flat},
       {"light from behind: no diffuse, no highlight", Coloured, LitFromBehind, base, flat},
@@ -224,7 +229,7 @@ TEST_F(SurfacePixelShader, AgreesWithTheReference) {
       {"base red above 1 masks the highlight at 1", Defaults, Grazing, {1.5f, 0.2f, 0.1f, 1.0f}, flat},
       {"interpolated frame, light weight 0.5", Coloured, Oblique, base, {0.7f, 0.35f, 0.1f, 0.9f}},
       {"grazing view, coloured light",
-       With(Coloured, SurfacePixelShaderRegisters::SpecExpon.first, {60, 0, 0, 0}),
+       With(Coloured, Registers::SpecExpon.first, {60, 0, 0, 0}),
        Grazing,
        base,
        {0.4f, 0.8f, 0, 0}},

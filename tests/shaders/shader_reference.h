@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
+#include <stdexcept>
 
 #include "surface_shader_code.h"
 #include "vector_types.h"
@@ -42,3 +45,22 @@ using EnvironmentLookup = std::function<Float4(const Float3& direction)>;
 
 Float4 ReferenceSurfacePixel(const PixelConstants& constants, const PixelInput& input,
                              const EnvironmentLookup& environment);
+
+// `constants` with register `reg` set to `value`.
+template <std::size_t Count>
+std::array<Float4, Count> With(std::array<Float4, Count> constants, int reg, const Float4& value) {
+  constants.at(static_cast<std::size_t>(reg)) = value;
+  return constants;
+}
+
+// `constants` with the registers a constant table names set to `values`, one for each register.
+template <std::size_t Count>
+std::array<Float4, Count> With(std::array<Float4, Count> constants, const ShaderRegisters& registers,
+                               std::initializer_list<Float4> values) {
+  if (values.size() != static_cast<std::size_t>(registers.count)) {
+    throw std::invalid_argument("a value for each register of the range");
+  }
+  std::size_t reg = static_cast<std::size_t>(registers.first);
+  for (const Float4& value : values) constants.at(reg++) = value;
+  return constants;
+}

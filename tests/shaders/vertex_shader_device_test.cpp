@@ -39,49 +39,38 @@ const char* const LocatorPixelShader =
     "def c0, 1, 1, 1, 1\n"
     "mov oC0, c0\n";
 
+namespace Registers = SurfaceVertexShaderRegisters;
+
 // Identity transforms, the camera at (0, 0, 5), the light travelling along -z.
 VertexConstants CameraOnZ() {
-  return {{{1, 0, 0, 0},
-           {0, 1, 0, 0},
-           {0, 0, 1, 0},
-           {0, 0, 0, 1},
-           {1, 0, 0, 0},
-           {0, 1, 0, 0},
-           {0, 0, 1, 0},
-           {1, 0, 0, 0},
-           {0, 1, 0, 0},
-           {0, 0, 1, 0},
-           {1, 0, 0, 0},
-           {0, 1, 0, 0},
-           {0, 0, 1, 5},
-           {0, 0, -1, 0}}};
+  VertexConstants constants{};
+  constants =
+      With(constants, Registers::WorldViewProj, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}});
+  constants = With(constants, Registers::WorldIT, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}});
+  constants = With(constants, Registers::World, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}});
+  constants = With(constants, Registers::ViewInv, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 5}});
+  return With(constants, Registers::LightDir, {{0, 0, -1, 0}});
 }
 
 // Non-trivial columns throughout: a projection with w, a rotated and moved world, arbitrary WorldIT.
 VertexConstants Skewed() {
-  return {{{0.8f, 0.1f, 0.0f, 0.05f},
-           {-0.1f, 0.7f, 0.2f, -0.1f},
-           {0.0f, 0.1f, 0.3f, 0.4f},
-           {0.1f, 0.0f, 0.2f, 1.2f},
-           {0.6f, -0.8f, 0.0f, 0.0f},
-           {0.8f, 0.6f, 0.1f, 0.0f},
-           {0.0f, -0.2f, 1.5f, 0.0f},
-           {0.0f, 1.0f, 0.0f, 2.0f},
-           {-1.0f, 0.0f, 0.0f, -1.0f},
-           {0.0f, 0.0f, 1.0f, 0.5f},
-           {0.3f, 0.2f, 0.1f, 3.0f},
-           {0.4f, 0.5f, 0.6f, -2.0f},
-           {0.7f, 0.8f, 0.9f, 7.0f},
-           {0.3f, -0.8f, 0.5f, 9.0f}}};
+  VertexConstants constants{};
+  constants = With(constants, Registers::WorldViewProj,
+                   {{0.8f, 0.1f, 0.0f, 0.05f},
+                    {-0.1f, 0.7f, 0.2f, -0.1f},
+                    {0.0f, 0.1f, 0.3f, 0.4f},
+                    {0.1f, 0.0f, 0.2f, 1.2f}});
+  constants = With(constants, Registers::WorldIT,
+                   {{0.6f, -0.8f, 0.0f, 0.0f}, {0.8f, 0.6f, 0.1f, 0.0f}, {0.0f, -0.2f, 1.5f, 0.0f}});
+  constants = With(constants, Registers::World,
+                   {{0.0f, 1.0f, 0.0f, 2.0f}, {-1.0f, 0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f, 0.5f}});
+  constants = With(constants, Registers::ViewInv,
+                   {{0.3f, 0.2f, 0.1f, 3.0f}, {0.4f, 0.5f, 0.6f, -2.0f}, {0.7f, 0.8f, 0.9f, 7.0f}});
+  return With(constants, Registers::LightDir, {{0.3f, -0.8f, 0.5f, 9.0f}});
 }
 
-constexpr int WorldIT = SurfaceVertexShaderRegisters::WorldIT.first;
-constexpr int LightDir = SurfaceVertexShaderRegisters::LightDir.first;
-
-VertexConstants With(VertexConstants constants, int reg, const Float4& value) {
-  constants[static_cast<std::size_t>(reg)] = value;
-  return constants;
-}
+constexpr int WorldIT = Registers::WorldIT.first;
+constexpr int LightDir = Registers::LightDir.first;
 
 const VertexInput Origin{{0, 0, 0, 1}, {0.25f, 0.5f, 0.75f}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
 const VertexInput Skew{{0.4f, -0.3f, 0.2f, 1},

@@ -144,7 +144,8 @@ std::vector<HostCall> ExpectedCallbackCalls(const GameScene& scene, const Render
   calls.push_back(Call(HostFunction::SetVertexShader, {Word(handles.vertexShader)}));
   if (geometry.indexBuffer) calls.push_back(Call(HostFunction::SetIndices, {Word(geometry.indexBuffer)}));
   calls.push_back(
-      Call(HostFunction::SetStreams, {Word(rendered.resourceEntry->data() + 0x28), geometry.useOffsets}));
+      Call(HostFunction::SetStreams,
+           {Word(rendered.resourceEntry->data() + HostResourceStreamsOffset), geometry.useOffsets}));
   calls.push_back(Call(HostFunction::SetVertexDeclaration, {Word(handles.declaration)}));
   calls.push_back(Call(HostFunction::GetRenderState, {D3DRS_LIGHTING, 0}));
   calls.push_back(Call(HostFunction::GetLight, {SceneLightIndex, 0}));

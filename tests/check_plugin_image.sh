@@ -38,6 +38,7 @@ file_name=$(basename "$dll")
 [ "$(value_of FileVersion)" = "$version" ] || fail "its version resource does not give version $version"
 [ "$(value_of ProductVersion)" = "$version" ] || fail "its version resource does not give product version $version"
 [ -n "$(value_of FileDescription)" ] || fail "its version resource has no description"
+[ -n "$(value_of ProductName)" ] || fail "its version resource has no product name"
 
 while read -r import; do
   [[ "$allowed" == *" $import "* ]] || fail "imports $import, which a player's machine may not have"

@@ -37,56 +37,69 @@ std::size_t VertexDeclarationSize(const D3DVERTEXELEMENT9* elements) {
 }
 
 // What a call hands the game behind its pointer arguments, as the trace keeps it: nothing, unless the
-// function's specialisation below says otherwise.
-template <HostFunction function, typename... Parameters>
-std::vector<std::uint8_t> HandedData(Parameters...) {
-  return {};
-}
+// function's specialisation below says otherwise. A specialisation takes the game function's own
+// parameters, not a template pack, so a changed signature stops the build instead of silently recording
+// nothing.
+template <HostFunction function>
+struct HandedData {
+  template <typename... Parameters>
+  static std::vector<std::uint8_t> Of(Parameters...) {
+    return {};
+  }
+};
 template <>
-std::vector<std::uint8_t> HandedData<HostFunction::CreateVertexShader>(const DWORD* bytecode, HostHandle*) {
-  return ShaderBytes(bytecode);
-}
+struct HandedData<HostFunction::CreateVertexShader> {
+  static std::vector<std::uint8_t> Of(const DWORD* bytecode, HostHandle*) { return ShaderBytes(bytecode); }
+};
 template <>
-std::vector<std::uint8_t> HandedData<HostFunction::CreatePixelShader>(const DWORD* bytecode, HostHandle*) {
-  return ShaderBytes(bytecode);
-}
+struct HandedData<HostFunction::CreatePixelShader> {
+  static std::vector<std::uint8_t> Of(const DWORD* bytecode, HostHandle*) { return ShaderBytes(bytecode); }
+};
 template <>
-std::vector<std::uint8_t> HandedData<HostFunction::CreateVertexDeclaration>(const D3DVERTEXELEMENT9* elements,
-                                                                            HostHandle*) {
-  return Bytes(elements, VertexDeclarationSize(elements));
-}
+struct HandedData<HostFunction::CreateVertexDeclaration> {
+  static std::vector<std::uint8_t> Of(const D3DVERTEXELEMENT9* elements, HostHandle*) {
+    return Bytes(elements, VertexDeclarationSize(elements));
+  }
+};
 template <>
-std::vector<std::uint8_t> HandedData<HostFunction::SetLight>(int, const D3DLIGHT9* light) {
-  return Bytes(light, sizeof(D3DLIGHT9));
-}
+struct HandedData<HostFunction::SetLight> {
+  static std::vector<std::uint8_t> Of(int, const D3DLIGHT9* light) { return Bytes(light, sizeof(D3DLIGHT9)); }
+};
 template <>
-std::vector<std::uint8_t> HandedData<HostFunction::SetMaterial>(const D3DMATERIAL9* material) {
-  return Bytes(material, sizeof(D3DMATERIAL9));
-}
+struct HandedData<HostFunction::SetMaterial> {
+  static std::vector<std::uint8_t> Of(const D3DMATERIAL9* material) {
+    return Bytes(material, sizeof(D3DMATERIAL9));
+  }
+};
 template <>
-std::vector<std::uint8_t> HandedData<HostFunction::SetWorldMatrix>(const D3DMATRIX* world) {
-  return Bytes(world, sizeof(D3DMATRIX));
-}
+struct HandedData<HostFunction::SetWorldMatrix> {
+  static std::vector<std::uint8_t> Of(const D3DMATRIX* world) { return Bytes(world, sizeof(D3DMATRIX)); }
+};
 template <>
-std::vector<std::uint8_t> HandedData<HostFunction::SetVertexShaderConstant>(int, const float* data,
-                                                                            int registerCount) {
-  return Bytes(data, static_cast<std::size_t>(registerCount) * ShaderRegisterSize);
-}
+struct HandedData<HostFunction::SetVertexShaderConstant> {
+  static std::vector<std::uint8_t> Of(int, const float* data, int registerCount) {
+    return Bytes(data, static_cast<std::size_t>(registerCount) * ShaderRegisterSize);
+  }
+};
 template <>
-std::vector<std::uint8_t> HandedData<HostFunction::SetPixelShaderConstant>(int, const float* data,
-                                                                           int registerCount) {
-  return Bytes(data, static_cast<std::size_t>(registerCount) * ShaderRegisterSize);
-}
+struct HandedData<HostFunction::SetPixelShaderConstant> {
+  static std::vector<std::uint8_t> Of(int, const float* data, int registerCount) {
+    return Bytes(data, static_cast<std::size_t>(registerCount) * ShaderRegisterSize);
+  }
+};
 
-// The file path a call hands the game.
-template <HostFunction function, typename... Parameters>
-std::string HandedPath(Parameters...) {
-  return {};
-}
+// The file path a call hands the game, likewise.
+template <HostFunction function>
+struct HandedPath {
+  template <typename... Parameters>
+  static std::string Of(Parameters...) {
+    return {};
+  }
+};
 template <>
-std::string HandedPath<HostFunction::StreamOpen>(int, int, const char* path) {
-  return path ? path : "";
-}
+struct HandedPath<HostFunction::StreamOpen> {
+  static std::string Of(int, int, const char* path) { return path ? path : ""; }
+};
 
 // The 32-bit word a behaviour answered, as the function's result: a pointer, an integer, or a float's
 // bit pattern.
@@ -113,8 +126,8 @@ struct Recorder<function, Result(Parameters...)> {
   static Result __cdecl Record(Parameters... parameters) {
     return ResultOf<Result>(RecordHostCall({function,
                                             {Word(parameters)...},
-                                            HandedData<function>(parameters...),
-                                            HandedPath<function>(parameters...)}));
+                                            HandedData<function>::Of(parameters...),
+                                            HandedPath<function>::Of(parameters...)}));
   }
 };
 

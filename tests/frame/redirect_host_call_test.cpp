@@ -218,31 +218,28 @@ TEST(RedirectHostCall, ReportsAPageThatCannotBeMadeWritable) {
   CloseHandle(file);
 }
 
-TEST(RedirectHostCall, PinsTheModuleOfARedirectedHook) {
-  CodePages pages(PAGE_EXECUTE_READ, PAGE_EXECUTE_READ);
-  const std::uintptr_t site = pages.Base() + 0x100;
-  pages.PlaceCall(site);
+// Once a call reaches a module, the game may call it until the process ends: FreeLibrary must not unload
+// it. A module nothing was redirected to is left to be unloaded.
+TEST(RedirectHostCall, PinsTheHookModuleOnlyWhenItRedirected) {
+  struct Case {
+    const char* name;
+    bool placeCall;
+    bool pinned;
+  };
+  for (const Case& c : {Case{"a call redirected", true, true}, Case{"no call there", false, false}}) {
+    SCOPED_TRACE(c.name);
+    CodePages pages(PAGE_EXECUTE_READ, PAGE_EXECUTE_READ);
+    const std::uintptr_t site = pages.Base() + 0x100;
+    if (c.placeCall) pages.PlaceCall(site);
 
-  HMODULE module = LoadFreshInstance("base_squatter.dll");
-  ASSERT_NE(module, nullptr);
-  const std::uintptr_t hook = reinterpret_cast<std::uintptr_t>(module) + 0x1000;
-  RedirectHostCall(site, reinterpret_cast<const void*>(hook));
-  FreeLibrary(module);
+    HMODULE module = LoadFreshInstance("base_squatter.dll");
+    ASSERT_NE(module, nullptr);
+    const std::uintptr_t hook = reinterpret_cast<std::uintptr_t>(module) + 0x1000;
+    RedirectHostCall(site, reinterpret_cast<const void*>(hook));
+    FreeLibrary(module);
 
-  EXPECT_EQ(ModuleAt(hook), module);
-}
-
-TEST(RedirectHostCall, DoesNotPinWhenNothingWasRedirected) {
-  CodePages pages(PAGE_EXECUTE_READ, PAGE_EXECUTE_READ);
-  const std::uintptr_t site = pages.Base() + 0x100;
-
-  HMODULE module = LoadFreshInstance("base_squatter.dll");
-  ASSERT_NE(module, nullptr);
-  const std::uintptr_t hook = reinterpret_cast<std::uintptr_t>(module) + 0x1000;
-  RedirectHostCall(site, reinterpret_cast<const void*>(hook));
-  FreeLibrary(module);
-
-  EXPECT_EQ(ModuleAt(hook), nullptr);
+    EXPECT_EQ(ModuleAt(hook), c.pinned ? module : nullptr);
+  }
 }
 
 }  // namespace

@@ -29,13 +29,25 @@ bool IsPowerOfTwo(UINT size) {
   return size != 0 && (size & (size - 1)) == 0;
 }
 
-TEST_F(ShippedTextureTest, NormalMapIsASquare2dTextureWithItsWholeMipChain) {
-  const D3DXIMAGE_INFO info = FileInfo(NormalMapFileName);
-  EXPECT_EQ(info.ResourceType, D3DRTYPE_TEXTURE);
+// Both files are square A8R8G8B8 DDS images with power-of-two sides, of the given kind.
+void ExpectSquareDdsOf(D3DRESOURCETYPE type, const D3DXIMAGE_INFO& info) {
+  EXPECT_EQ(info.ResourceType, type);
   EXPECT_EQ(info.ImageFileFormat, D3DXIFF_DDS);
   EXPECT_EQ(info.Format, D3DFMT_A8R8G8B8);
   EXPECT_EQ(info.Width, info.Height);
   EXPECT_TRUE(IsPowerOfTwo(info.Width)) << info.Width;
+}
+
+// The texture d3dx9 made keeps the file's format and size in its top level.
+void ExpectTopLevelAsInTheFile(const D3DSURFACE_DESC& top, const D3DXIMAGE_INFO& info) {
+  EXPECT_EQ(top.Format, D3DFMT_A8R8G8B8);
+  EXPECT_EQ(top.Width, info.Width);
+  EXPECT_EQ(top.Height, info.Height);
+}
+
+TEST_F(ShippedTextureTest, NormalMapIsASquare2dTextureWithItsWholeMipChain) {
+  const D3DXIMAGE_INFO info = FileInfo(NormalMapFileName);
+  ExpectSquareDdsOf(D3DRTYPE_TEXTURE, info);
   EXPECT_EQ(info.MipLevels, FullMipChainLength(info.Width));
 
   IDirect3DTexture9* texture = NormalMap();
@@ -44,27 +56,19 @@ TEST_F(ShippedTextureTest, NormalMapIsASquare2dTextureWithItsWholeMipChain) {
   EXPECT_EQ(texture->GetLevelCount(), info.MipLevels);
   D3DSURFACE_DESC top{};
   ASSERT_EQ(texture->GetLevelDesc(0, &top), D3D_OK);
-  EXPECT_EQ(top.Format, D3DFMT_A8R8G8B8);
-  EXPECT_EQ(top.Width, info.Width);
-  EXPECT_EQ(top.Height, info.Height);
+  ExpectTopLevelAsInTheFile(top, info);
 }
 
 TEST_F(ShippedTextureTest, CubeMapIsASquareCubeTextureWithAllSixFaces) {
   const D3DXIMAGE_INFO info = FileInfo(CubeMapFileName);
-  EXPECT_EQ(info.ResourceType, D3DRTYPE_CUBETEXTURE);
-  EXPECT_EQ(info.ImageFileFormat, D3DXIFF_DDS);
-  EXPECT_EQ(info.Format, D3DFMT_A8R8G8B8);
-  EXPECT_EQ(info.Width, info.Height);
-  EXPECT_TRUE(IsPowerOfTwo(info.Width)) << info.Width;
+  ExpectSquareDdsOf(D3DRTYPE_CUBETEXTURE, info);
 
   IDirect3DCubeTexture9* cubeMap = CubeMap();
   ASSERT_NE(cubeMap, nullptr);
   EXPECT_EQ(cubeMap->GetType(), D3DRTYPE_CUBETEXTURE);
   D3DSURFACE_DESC top{};
   ASSERT_EQ(cubeMap->GetLevelDesc(0, &top), D3D_OK);
-  EXPECT_EQ(top.Format, D3DFMT_A8R8G8B8);
-  EXPECT_EQ(top.Width, info.Width);
-  EXPECT_EQ(top.Height, info.Height);
+  ExpectTopLevelAsInTheFile(top, info);
   for (D3DCUBEMAP_FACES face :
        {D3DCUBEMAP_FACE_POSITIVE_X, D3DCUBEMAP_FACE_NEGATIVE_X, D3DCUBEMAP_FACE_POSITIVE_Y,
         D3DCUBEMAP_FACE_NEGATIVE_Y, D3DCUBEMAP_FACE_POSITIVE_Z, D3DCUBEMAP_FACE_NEGATIVE_Z}) {

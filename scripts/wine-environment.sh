@@ -10,10 +10,3 @@ export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenub
 # Debian's `wine` always starts the 32-bit loader, which hands a 64-bit program on to this one only once
 # it has started itself: Wine's own programs are started with this one.
 export WINE64=/usr/lib/wine/wine64
-# Under qemu's i386 emulation, Mesa's llvmpipe renders on the calling thread only. With its rasterizer
-# threads, which run the shader code it compiles while drawing, one object of the test frame came out wrong
-# and the program then crashed inside qemu, the same way at every run; drawn on one thread, the frame is
-# right, and sooner.
-if [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
-  export LP_NUM_THREADS=0
-fi

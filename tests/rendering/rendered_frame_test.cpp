@@ -41,6 +41,10 @@ constexpr std::size_t PixelsPerObject = 100;
 constexpr std::size_t FewestPixelsPerObject = 40;
 // A pixel this close to a triangle's edge may be covered by the neighbour in one of the two passes.
 constexpr float EdgeMargin = 0.01f;
+// How far the corner weights the device interpolates in the locating pass may lie from the scene's own:
+// enough for the device's interpolation (under qemu's emulation it was seen 0.006 off), far too little
+// for a pixel placed wrongly.
+constexpr double LocatedWeightTolerance = 0.02;
 // What the plug-in sets for a lit mesh: 8-bit colour channels scaled by the float nearest to 1/255,
 // and the specular exponent.
 constexpr float ChannelScale = 0.0039215689f;
@@ -113,6 +117,29 @@ void PutColumns(std::array<Float4, Count>& constants, const ShaderRegisters& reg
     std::memcpy(constants[static_cast<std::size_t>(registers.first + j)].data(), columns.m[j],
                 sizeof(Float4));
   }
+}
+
+// The weights of a triangle's corners at the centre of pixel (x, y), worked out from the corners' clip
+// positions and the viewport as the device interpolates: perspective-correct, with pixel centres on whole
+// screen coordinates, as Direct3D 9 puts them.
+std::array<double, 3> CornerWeightsAt(const std::array<Float4, 3>& clip, const D3DVIEWPORT9& viewport, UINT x,
+                                      UINT y) {
+  std::array<double, 3> sx{}, sy{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    sx[i] = viewport.X + (clip[i][0] / static_cast<double>(clip[i][3]) + 1.0) * viewport.Width / 2.0;
+    sy[i] = viewport.Y + (1.0 - clip[i][1] / static_cast<double>(clip[i][3])) * viewport.Height / 2.0;
+  }
+  const double px = x, py = y;
+  const double area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
+  std::array<double, 3> screen{};
+  screen[0] = ((sx[1] - px) * (sy[2] - py) - (sx[2] - px) * (sy[1] - py)) / area;
+  screen[1] = ((sx[2] - px) * (sy[0] - py) - (sx[0] - px) * (sy[2] - py)) / area;
+  screen[2] = 1.0 - screen[0] - screen[1];
+  std::array<double, 3> weights{};
+  double sum = 0.0;
+  for (std::size_t i = 0; i < 3; ++i) sum += weights[i] = screen[i] / clip[i][3];
+  for (double& weight : weights) weight /= sum;
+  return weights;
 }
 
 Float4 Colour(const float rgb[3], float alpha) {
@@ -308,8 +335,10 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
         ADD_FAILURE() << "the locating pass wrote triangle " << triangle;
         return compared;
       }
-      // The vertex shader at the triangle's corners, its outputs weighted as the device interpolates them.
-      PixelInput input{};
+      // The vertex shader at the triangle's corners; the device told only which triangle covers the pixel,
+      // the corners' weights there come from the scene.
+      std::array<VertexOutputs, 3> outputs{};
+      std::array<Float4, 3> clip{};
       for (std::size_t corner = 0; corner < 3; ++corner) {
         const SurfaceVertex& vertex = mesh.vertices[mesh.indices[3 * triangle + corner]];
         VertexInput vertexInput{};
@@ -319,10 +348,23 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
         std::copy(std::begin(vertex.normal), std::end(vertex.normal), vertexInput.normal.begin());
         std::copy(std::begin(vertex.tangent), std::end(vertex.tangent), vertexInput.tangent.begin());
         std::copy(std::begin(vertex.binormal), std::end(vertex.binormal), vertexInput.binormal.begin());
-        const VertexOutputs outputs = ReferenceSurfaceVertex(vertexConstants, vertexInput);
+        outputs[corner] = ReferenceSurfaceVertex(vertexConstants, vertexInput);
+        clip[corner] = outputs[corner].position;
+      }
+      const std::array<double, 3> cornerWeights = CornerWeightsAt(
+          clip, object.cell, static_cast<UINT>(pixel % TargetWidth), static_cast<UINT>(pixel / TargetWidth));
+      for (std::size_t corner = 0; corner < 3; ++corner) {
+        EXPECT_NEAR(weights[corner], cornerWeights[corner], LocatedWeightTolerance)
+            << "pixel (" << pixel % TargetWidth << ", " << pixel / TargetWidth << ") corner " << corner
+            << " of triangle " << triangle;
+      }
+      if (*std::min_element(cornerWeights.begin(), cornerWeights.end()) <= EdgeMargin) continue;
+      PixelInput input{};
+      for (std::size_t corner = 0; corner < 3; ++corner) {
         for (std::size_t set = 0; set < input.texcoords.size(); ++set) {
           for (std::size_t component = 0; component < 4; ++component) {
-            input.texcoords[set][component] += weights[corner] * outputs.texcoords[set][component];
+            input.texcoords[set][component] +=
+                static_cast<float>(cornerWeights[corner]) * outputs[corner].texcoords[set][component];
           }
         }
       }

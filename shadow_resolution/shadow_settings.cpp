@@ -27,9 +27,9 @@ char gLoggedSetting[MostLineLength];
 char gSectionNames[32768];
 
 bool HasSection() {
-  char* const sections = gSectionNames;
-  const DWORD length = GetPrivateProfileSectionNamesA(sections, sizeof gSectionNames, SettingsFile);
-  for (const char* name = sections; name < sections + length && *name; name += std::strlen(name) + 1) {
+  const DWORD length = GetPrivateProfileSectionNamesA(gSectionNames, sizeof gSectionNames, SettingsFile);
+  for (const char* name = gSectionNames; name < gSectionNames + length && *name;
+       name += std::strlen(name) + 1) {
     if (lstrcmpiA(name, SettingsSection) == 0) return true;
   }
   return false;

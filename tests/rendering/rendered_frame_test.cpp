@@ -241,9 +241,8 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
     PutColumns(constants, VertexRegisters::World, world);
     PutColumns(constants, VertexRegisters::ViewInv, Inverse(D3DXMATRIX(PreviewScene::View())));
     const float* towardsLight = PreviewScene::TowardsLight;
-    constants[static_cast<std::size_t>(VertexRegisters::LightDir.first)] = {
-        -towardsLight[0], -towardsLight[1], -towardsLight[2], 0.0f};
-    return constants;
+    return With(constants, VertexRegisters::LightDir,
+                {{-towardsLight[0], -towardsLight[1], -towardsLight[2], 0.0f}});
   }
 
   // The pixel shader's constants for the object, from the scene: the object's light, with the alphas of
@@ -253,18 +252,19 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
     D3DLIGHT9 light0{};
     renderer_->Device()->GetLight(SceneLightIndex, &light0);
     PixelConstants constants{};
-    const auto put = [&constants](const ShaderRegisters& registers, const Float4& value) {
-      constants[static_cast<std::size_t>(registers.first)] = value;
-    };
-    put(PixelRegisters::LightColor1, Colour(object.lighting.directional, light0.Diffuse.a));
-    put(PixelRegisters::AmbiColor, Colour(object.lighting.ambient, light0.Ambient.a));
-    put(PixelRegisters::SurfColor, object.lit ? LitColour(object.material) : lastLitColour_);
-    put(PixelRegisters::surfemissive, {0, 0, 0, 0});
-    put(PixelRegisters::SpecExpon, {object.lit ? SpecularPower : lastLitPower_, 0, 0, 0});
+    constants =
+        With(constants, PixelRegisters::LightColor1, {Colour(object.lighting.directional, light0.Diffuse.a)});
+    constants =
+        With(constants, PixelRegisters::AmbiColor, {Colour(object.lighting.ambient, light0.Ambient.a)});
+    constants = With(constants, PixelRegisters::SurfColor,
+                     {object.lit ? LitColour(object.material) : lastLitColour_});
+    constants = With(constants, PixelRegisters::surfemissive, {{0, 0, 0, 0}});
+    constants =
+        With(constants, PixelRegisters::SpecExpon, {{object.lit ? SpecularPower : lastLitPower_, 0, 0, 0}});
     const int effect = object.material.effectType;
     const bool reflects = effect == HostEnvironmentEffect || effect == HostBumpEnvironmentEffect;
-    put(PixelRegisters::refmul, {reflects ? object.material.effectCoefficient : 0.0f, 0, 0, 0});
-    return constants;
+    return With(constants, PixelRegisters::refmul,
+                {{reflects ? object.material.effectCoefficient : 0.0f, 0, 0, 0}});
   }
 
   Frame ReadTarget() {

@@ -152,9 +152,11 @@ class SurfacePixelShader : public DeviceTest {
   }
 
   void TearDown() override {
-    for (const ShaderRegisters& sampler :
-         {Registers::colorSampler, Registers::normalSampler, Registers::envSampler}) {
-      if (device_ != nullptr) device_->SetTexture(static_cast<DWORD>(sampler.first), nullptr);
+    if (device_ != nullptr) {
+      for (const ShaderRegisters& sampler :
+           {Registers::colorSampler, Registers::normalSampler, Registers::envSampler}) {
+        device_->SetTexture(static_cast<DWORD>(sampler.first), nullptr);
+      }
     }
     for (IUnknown* texture : {static_cast<IUnknown*>(base_), static_cast<IUnknown*>(normal_),
                               static_cast<IUnknown*>(environment_)}) {

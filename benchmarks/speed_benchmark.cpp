@@ -1,6 +1,7 @@
 // What the plug-ins cost the game: the surface render callback's own time per mesh, beyond the game
-// functions it calls, and the size of each plug-in DLL. The program is the stand-in game; with every
-// render-time game function a no-op, the rest of a callback's time is the plug-in's own.
+// functions it calls, what both plug-ins add to a thread start and end, and the size of each plug-in DLL. The
+// program is the stand-in game; with every render-time game function a no-op, the rest of a callback's time
+// is the plug-in's own.
 #include <windows.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "no_op_game_functions.h"
 #include "performance_timer.h"
 #include "stand_in_host.h"
+#include "thread_start_cost.h"
 
 namespace {
 
@@ -54,10 +56,15 @@ std::vector<std::uint8_t> ResourceEntryOf(int meshCount) {
   return BuildResourceEntry(geometry);
 }
 
-// Loads the surface plug-in and runs the game's pipeline set-up, with the stand-in's recorders answering.
+HMODULE LoadPluginFile(const char* fileName) {
+  HMODULE module = LoadPlugin(fileName);
+  if (!module) Fail("cannot load a plug-in DLL");
+  return module;
+}
+
+// Runs the game's pipeline set-up, with the stand-in's recorders answering.
 HostRenderCallback InstallSurfaceCallback() {
   InstallGameBehaviours();
-  if (!LoadPlugin("surface_shader.dll")) Fail("cannot load surface_shader.dll");
   HostCallSite(HostPipelineSetupCallSite)(0, 0, 0, 0);
   HostRenderCallback callback = GameRenderCallback().callback;
   if (!callback) Fail("the pipeline set-up installed no render callback");
@@ -95,6 +102,8 @@ void ReportPluginSize(const char* fileName) {
 
 int main() {
   StartStandInHost();
+  std::vector<HMODULE> plugins;
+  for (const char* fileName : PluginFiles) plugins.push_back(LoadPluginFile(fileName));
   const HostRenderCallback callback = InstallSurfaceCallback();
   SetActiveCamera(&gCamera);
   const float ambient[3] = {0.2f, 0.25f, 0.3f};
@@ -147,6 +156,7 @@ int main() {
   std::printf("  callback's own cost beyond the host calls: %.1f ns per mesh (runs from %.1f to %.1f)\n",
               Median(ownPerMesh), *std::min_element(ownPerMesh.begin(), ownPerMesh.end()),
               *std::max_element(ownPerMesh.begin(), ownPerMesh.end()));
+  ReportThreadStartCost(plugins);
   std::printf("Plug-in sizes (goal: each under 64 KiB)\n");
   for (const char* fileName : PluginFiles) ReportPluginSize(fileName);
   return 0;

@@ -1,10 +1,9 @@
 #include "plugin_module.h"
 
-#include <winternl.h>
-
 #include <filesystem>
 #include <vector>
 
+#include "loader_entry_point.h"
 #include "module_folder.h"
 
 namespace {
@@ -19,23 +18,6 @@ const IMAGE_NT_HEADERS* ImageHeaders(HMODULE module) {
   const auto base = reinterpret_cast<std::uintptr_t>(module);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   return reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
-}
-
-// The loader calls a module's entry point from its own record of the module; with the record's entry point
-// cleared it calls nothing more for that module (thread attach and detach, process detach). The module's
-// code stays as it is: rewriting code that ran is what qemu's emulation handles worst.
-void ForgetEntryPoint(HMODULE module) {
-  PROCESS_BASIC_INFORMATION process{};
-  if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process,
-                                nullptr) != 0) {
-    return;
-  }
-  LIST_ENTRY* modules = &process.PebBaseAddress->Ldr->InMemoryOrderModuleList;
-  for (LIST_ENTRY* link = modules->Flink; link != modules; link = link->Flink) {
-    LDR_DATA_TABLE_ENTRY* entry = CONTAINING_RECORD(link, LDR_DATA_TABLE_ENTRY, InMemoryOrderLinks);
-    // winternl.h leaves the record's fields after DllBase unnamed: EntryPoint, then SizeOfImage.
-    if (entry->DllBase == module) entry->Reserved3[0] = nullptr;
-  }
 }
 
 }  // namespace
@@ -76,7 +58,8 @@ void RetireLoadedInstances() {
     // A test may have unloaded an instance that did not pin itself; its address may hold another by now.
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(instance.module, path, MAX_PATH);
-    if (length > 0 && lstrcmpiW(path, instance.path.c_str()) == 0) ForgetEntryPoint(instance.module);
+    if (length > 0 && lstrcmpiW(path, instance.path.c_str()) == 0)
+      SetLoaderEntryPoint(instance.module, nullptr);
   }
   gLoadedInstances.clear();
 }

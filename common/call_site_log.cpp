@@ -1,5 +1,9 @@
 #include "call_site_log.h"
 
+#include <windows.h>
+
+#include <cstring>
+
 #include "plugin_log.h"
 
 namespace {
@@ -9,24 +13,10 @@ constexpr int MostSites = 8;
 
 struct LoggedSite {
   std::uintptr_t site;
-  RedirectOutcome outcome;
+  char outcome[CallSiteOutcomeLength];
 };
 LoggedSite gLoggedSites[MostSites];
 int gLoggedSiteCount = 0;
-
-const char* OutcomeText(RedirectOutcome outcome) {
-  switch (outcome) {
-    case RedirectOutcome::Redirected:
-      return "redirected";
-    case RedirectOutcome::NoCallInstruction:
-      return "left untouched: no call instruction there, probably another game build";
-    case RedirectOutcome::Unreadable:
-      return "left untouched: its memory cannot be read, probably another game build";
-    case RedirectOutcome::ProtectionUnchangeable:
-      return "left untouched: its memory protection could not be changed";
-  }
-  return "left untouched";
-}
 
 // The site's entry, a new one the first time; null when the table is full.
 LoggedSite* EntryOf(std::uintptr_t site, bool& isNew) {
@@ -36,16 +26,16 @@ LoggedSite* EntryOf(std::uintptr_t site, bool& isNew) {
   }
   if (gLoggedSiteCount == MostSites) return nullptr;
   isNew = true;
-  gLoggedSites[gLoggedSiteCount] = {site, RedirectOutcome::Redirected};
+  gLoggedSites[gLoggedSiteCount].site = site;
   return &gLoggedSites[gLoggedSiteCount++];
 }
 
 }  // namespace
 
-void LogCallSite(std::uintptr_t site, const char* purpose, RedirectOutcome outcome) {
+void LogCallSite(std::uintptr_t site, const char* purpose, const char* outcome) {
   bool isNew;
   LoggedSite* entry = EntryOf(site, isNew);
-  if (!entry || (!isNew && entry->outcome == outcome)) return;
-  entry->outcome = outcome;
-  LogLine("call site 0x%06X (%s): %s", static_cast<unsigned>(site), purpose, OutcomeText(outcome));
+  if (!entry || (!isNew && std::strncmp(entry->outcome, outcome, CallSiteOutcomeLength - 1) == 0)) return;
+  lstrcpynA(entry->outcome, outcome, CallSiteOutcomeLength);
+  LogLine("call site 0x%06X (%s): %s", static_cast<unsigned>(site), purpose, outcome);
 }

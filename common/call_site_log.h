@@ -1,10 +1,11 @@
-// What became of each call site, for the plug-in's log. DllMain redirects its sites again at every thread
-// start and end; the log tells of a site once, and again only when its outcome changes.
+// What became of each call site, for the plug-in's log. DllMain looks at its sites again at every thread
+// start and end; the log tells of a site once, and again only when what it has to say changes.
 #pragma once
 
 #include <cstdint>
 
-#include "redirect_host_call.h"
+// Room for what the log says of a site, after its address and purpose.
+constexpr int CallSiteOutcomeLength = 256;
 
 // `purpose` says what the game calls there, for the player: "pipeline set-up", "shadow raster".
-void LogCallSite(std::uintptr_t site, const char* purpose, RedirectOutcome outcome);
+void LogCallSite(std::uintptr_t site, const char* purpose, const char* outcome);

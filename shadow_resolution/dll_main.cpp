@@ -1,16 +1,36 @@
 #include <windows.h>
 
+#include "game_build.h"
 #include "plugin_log.h"
 #include "shadow_hooks.h"
 #include "shadow_settings.h"
 
-// Runs at process attach and at every thread attach and detach: each run reads the ini again, so an edited
-// size applies to shadow rasters created after the game's next thread start or end, and writes the same
-// displacements again.
+namespace {
+
+// Judged once, at process attach; only DllMain reads it, under the loader lock.
+bool gGameBuildRecognised = false;
+
+}  // namespace
+
+// Each thread start and end reads the ini again, so an edited size applies to shadow rasters created after
+// the game's next thread start or end, and takes back a shadow call that something else led away. Process
+// detach changes nothing, the DLL may be on its way out of memory.
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) StartPluginLog(module, PLUGIN_NAME);
-  LoadShadowSettings();
-  InstallShadowHooks();
-  if (reason == DLL_PROCESS_DETACH) StopPluginLog();
+  switch (reason) {
+    case DLL_PROCESS_ATTACH:
+      StartPluginLog(module, PLUGIN_NAME);
+      LoadShadowSettings();
+      gGameBuildRecognised = RecogniseGameBuild();
+      if (gGameBuildRecognised) InstallShadowHooks();
+      break;
+    case DLL_THREAD_ATTACH:
+    case DLL_THREAD_DETACH:
+      LoadShadowSettings();
+      if (gGameBuildRecognised) InstallShadowHooks();
+      break;
+    case DLL_PROCESS_DETACH:
+      StopPluginLog();
+      break;
+  }
   return TRUE;
 }

@@ -1,8 +1,7 @@
 #include "shadow_hooks.h"
 
-#include "call_site_log.h"
+#include "call_redirection.h"
 #include "host_game.h"
-#include "redirect_host_call.h"
 #include "shadow_settings.h"
 
 HostRaster* __cdecl ShadowRasterCreateHook(int, int, int depth, int flags) {
@@ -12,7 +11,6 @@ HostRaster* __cdecl ShadowRasterCreateHook(int, int, int depth, int flags) {
 
 void InstallShadowHooks() {
   for (std::uintptr_t site : HostShadowRasterCallSites) {
-    LogCallSite(site, "shadow raster",
-                RedirectHostCall(site, reinterpret_cast<const void*>(&ShadowRasterCreateHook)));
+    KeepCallRedirected(site, "shadow raster", reinterpret_cast<const void*>(&ShadowRasterCreateHook));
   }
 }

@@ -6,5 +6,5 @@ struct HostRaster;
 // replaced by ShadowResolution, the raster's depth and flags and the result pass through unchanged.
 HostRaster* __cdecl ShadowRasterCreateHook(int width, int height, int depth, int flags);
 
-// Redirects the five shadow raster creations to ShadowRasterCreateHook.
+// Redirects the five shadow raster creations to ShadowRasterCreateHook and keeps them so.
 void InstallShadowHooks();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game_memory.h"
+#include "x86_code.h"
 
 std::uintptr_t CallTarget(std::uintptr_t site) {
   std::uint32_t displacement;
@@ -17,6 +18,13 @@ void PatchGameCode(std::uintptr_t at, const std::vector<std::uint8_t>& bytes) {
   DWORD scratch;
   VirtualProtect(reinterpret_cast<void*>(at), bytes.size(), previous, &scratch);
   FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<void*>(at), bytes.size());
+}
+
+void LeadCallTo(std::uintptr_t site, std::uintptr_t target) {
+  const std::uint32_t displacement = Rel32Displacement(site, target);
+  std::vector<std::uint8_t> field(sizeof displacement);
+  std::memcpy(field.data(), &displacement, sizeof displacement);
+  PatchGameCode(site, field);
 }
 
 bool operator==(const ProtectionRange& left, const ProtectionRange& right) {

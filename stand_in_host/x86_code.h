@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
+#include "call_instruction.h"
+
 constexpr unsigned char JmpRel32Opcode = 0xE9;
-constexpr unsigned char CallRel32Opcode = 0xE8;
-constexpr std::uintptr_t Rel32Size = 4;
+constexpr std::uintptr_t Rel32Size = CallDisplacementSize;
 
 // The displacement a rel32 jump or call whose field starts at `field` needs to reach `target`.
 std::uint32_t Rel32Displacement(std::uintptr_t field, std::uintptr_t target);

@@ -16,9 +16,11 @@
 #include "game_code.h"
 #include "game_device.h"
 #include "game_records.h"
+#include "game_thread.h"
 #include "host_call_trace.h"
 #include "host_game.h"
 #include "module_folder.h"
+#include "plugin_log_file.h"
 #include "plugin_module.h"
 #include "plugin_version.h"
 #include "scratch_folder.h"
@@ -34,21 +36,6 @@ constexpr std::uint8_t Nop = 0x90;
 // In expected lines, the game folder (the working directory) as the plug-in writes it.
 constexpr char GameFolder[] = "%GAME%";
 constexpr char IniPath[] = "%GAME%\\extra_resources\\orv_shadows.ini";
-
-// The log beside a loaded DLL, line by line; each line must end in CR LF, as Notepad wants.
-std::vector<std::string> LogBeside(HMODULE module, const char* logName) {
-  std::ifstream file(ModuleFolder(module) + logName, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find("\r\n", start);
-    EXPECT_NE(end, std::string::npos) << "a line without CR LF at the end of the log";
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 std::string WorkingDirectory() {
   char folder[MAX_PATH];
@@ -67,25 +54,31 @@ std::vector<std::string> WithGameFolder(const std::vector<std::string>& lines) {
   return placed;
 }
 
-std::string SiteLine(std::uintptr_t site, const char* purpose, const char* outcome) {
+std::string SiteLine(std::uintptr_t site, const char* purpose, const std::string& outcome) {
   char line[160];
   std::snprintf(line, sizeof line, "call site 0x%06X (%s): %s", static_cast<unsigned>(site), purpose,
-                outcome);
+                outcome.c_str());
   return line;
 }
 
 constexpr char Redirected[] = "redirected";
-constexpr char NoCall[] = "left untouched: no call instruction there, probably another game build";
-constexpr char Unreadable[] = "left untouched: its memory cannot be read, probably another game build";
 
-// The five shadow sites, the one at `index` with its own outcome.
-std::vector<std::string> ShadowSiteLines(std::size_t index = 0, const char* outcome = Redirected) {
+std::vector<std::string> ShadowSiteLines() {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < std::size(HostShadowRasterCallSites); ++i) {
-    lines.push_back(
-        SiteLine(HostShadowRasterCallSites[i], "shadow raster", i == index ? outcome : Redirected));
-  }
+  for (std::uintptr_t site : HostShadowRasterCallSites)
+    lines.push_back(SiteLine(site, "shadow raster", Redirected));
   return lines;
+}
+
+// The instruction of a call whose displacement field lies at `site`, as the log names it.
+std::string InstructionAt(std::uintptr_t site) {
+  char address[16];
+  std::snprintf(address, sizeof address, "0x%06X", static_cast<unsigned>(site - 1));
+  return address;
+}
+
+std::string NotRecognised(const std::string& why) {
+  return "game build not recognised: " + why + "; nothing changed";
 }
 
 std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
@@ -119,17 +112,6 @@ void RunSetup() {
   HostCallSite(HostPipelineSetupCallSite)(0, 0, 0, 0);
 }
 
-DWORD WINAPI DoNothing(LPVOID) {
-  return 0;
-}
-
-void RunThread() {
-  HANDLE thread = CreateThread(nullptr, 0, DoNothing, nullptr, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
-}
-
 struct LogCase {
   const char* name;
   const char* plugin;
@@ -161,18 +143,21 @@ const LogCase LogCases[] = {
     {"IniWithoutTheKey", ShadowPlugin, [] { WriteIni("[pedshadows]\nresolution=512\n"); }, false,
      Joined({std::string("shadow size 128, the default: no res= in [pedshadows] of ") + IniPath},
             ShadowSiteLines())},
-    {"ShadowSiteNotACall", ShadowPlugin, [] { PatchGameCode(HostShadowRasterCallSites[1] - 1, {Nop}); },
+    {"ShadowSiteNotACall",
+     ShadowPlugin,
+     [] { PatchGameCode(HostShadowRasterCallSites[1] - 1, {Nop}); },
      false,
-     Joined({std::string("shadow size 128, the default: ") + IniPath + " not found"},
-            ShadowSiteLines(1, NoCall))},
-    {"ShadowSiteUnreadable", ShadowPlugin,
+     {std::string("shadow size 128, the default: ") + IniPath + " not found",
+      NotRecognised("no call instruction at " + InstructionAt(HostShadowRasterCallSites[1]))}},
+    {"ShadowSiteUnreadable",
+     ShadowPlugin,
      [] {
        DWORD previous;
        VirtualProtect(reinterpret_cast<void*>(HostShadowRasterCallSites[0]), 1, PAGE_NOACCESS, &previous);
      },
      false,
-     Joined({std::string("shadow size 128, the default: ") + IniPath + " not found"},
-            ShadowSiteLines(0, Unreadable))},
+     {std::string("shadow size 128, the default: ") + IniPath + " not found",
+      NotRecognised("the code at " + InstructionAt(HostShadowRasterCallSites[0]) + " cannot be read")}},
     {"TexturesPresent", SurfacePlugin, [] { WriteTextures(DdsCubeFile(), Dds2DFile()); }, true,
      Joined(
          {SetupSiteLine(Redirected), TextureLine("cubemap.dds", "loaded"), TextureLine("nmap.dds", "loaded")},
@@ -213,7 +198,7 @@ const LogCase LogCases[] = {
      SurfacePlugin,
      [] { PatchGameCode(HostPipelineSetupCallSite - 1, {Nop}); },
      false,
-     {SetupSiteLine(NoCall)}},
+     {NotRecognised("no call instruction at " + InstructionAt(HostPipelineSetupCallSite))}},
 };
 
 class PluginLogTest : public testing::Test {
@@ -264,7 +249,9 @@ TEST_F(PluginLogTest, AThreadStartOrEndAddsOnlyWhatChanged) {
   std::vector<std::string> expected = loaded;
   for (const std::string& line : WithGameFolder({std::string("shadow size 1024, from ") + IniPath}))
     expected.push_back(line);
-  expected.push_back(SiteLine(HostShadowRasterCallSites[3], "shadow raster", NoCall));
+  expected.push_back(
+      SiteLine(HostShadowRasterCallSites[3], "shadow raster",
+               "left untouched: no call instruction at " + InstructionAt(HostShadowRasterCallSites[3])));
   EXPECT_EQ(LogBeside(module, "shadow_resolution.log"), expected);
 }
 

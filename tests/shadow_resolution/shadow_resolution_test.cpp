@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_code.h"
+#include "game_thread.h"
 #include "host_call_trace.h"
 #include "host_game.h"
 #include "plugin_module.h"
@@ -28,22 +29,10 @@ constexpr int RequestedHeight = 32;
 constexpr std::uint32_t Third = 0x11223344;
 constexpr std::uint32_t Fourth = 0x55667788;
 
-DWORD WINAPI DoNothing(LPVOID) {
-  return 0;
-}
-
 // Puts the game's own displacement back at a site, as if the plug-in had never written it.
-DWORD WINAPI ClearDisplacement(LPVOID site) {
-  PatchGameCode(reinterpret_cast<std::uintptr_t>(site), std::vector<std::uint8_t>(4, 0));
+DWORD WINAPI RestoreGameCall(LPVOID site) {
+  LeadCallTo(reinterpret_cast<std::uintptr_t>(site), HostRasterCreateAddress);
   return 0;
-}
-
-// Runs a thread to its end: the plug-in sees a thread attach and a thread detach.
-void RunThread(LPTHREAD_START_ROUTINE body, LPVOID argument = nullptr) {
-  HANDLE thread = CreateThread(nullptr, 0, body, argument, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
 }
 
 class ShadowResolutionTest : public testing::Test {
@@ -140,18 +129,18 @@ TEST_F(ShadowResolutionTest, OnlyTheFiveDisplacementFieldsChange) {
   EXPECT_EQ(after.protections, before.protections);
 }
 
-TEST_F(ShadowResolutionTest, ThreadAttachAndDetachWriteTheSameDisplacementsAgain) {
+TEST_F(ShadowResolutionTest, ThreadAttachAndDetachTakeBackACallLedBackToTheGame) {
   ASSERT_NE(LoadShadowPlugin(), nullptr);
   const GameCodeSnapshot loaded = SnapshotGameCode();
   const std::uintptr_t site = HostShadowRasterCallSites[2];
 
-  // Attach: a field put back to a zero displacement is redirected again when a thread starts.
-  ClearDisplacement(reinterpret_cast<LPVOID>(site));
-  RunThread(DoNothing);
+  // Attach: a field put back to the game's displacement is redirected again when a thread starts.
+  RestoreGameCall(reinterpret_cast<LPVOID>(site));
+  RunThread();
   EXPECT_TRUE(ChangedCodeBytes(loaded, SnapshotGameCode()).empty());
 
-  // Detach: the thread clears the field after its own attach ran; only its detach can redirect it again.
-  RunThread(ClearDisplacement, reinterpret_cast<LPVOID>(site));
+  // Detach: the thread restores the field after its own attach ran; only its detach can redirect it again.
+  RunThread(RestoreGameCall, reinterpret_cast<LPVOID>(site));
   const GameCodeSnapshot afterDetach = SnapshotGameCode();
   EXPECT_TRUE(ChangedCodeBytes(loaded, afterDetach).empty());
   EXPECT_EQ(afterDetach.protections, loaded.protections);
@@ -165,7 +154,7 @@ TEST_F(ShadowResolutionTest, AThreadStartRereadsTheIni) {
   WriteTextFile(IniFile, "[pedshadows]\nres=1024\n");
   ExpectAllSitesCreate(256);  // nothing re-reads the file until a thread starts or ends
 
-  RunThread(DoNothing);
+  RunThread();
   ExpectAllSitesCreate(1024);
 }
 
@@ -180,7 +169,9 @@ TEST_F(ShadowResolutionTest, FreeLibraryLeavesTheRedirectsWorking) {
   ExpectAllSitesCreate(DefaultResolution);
 }
 
-TEST_F(ShadowResolutionTest, ASiteWithoutACallInstructionIsLeftAlone) {
+// One site without a call instruction means another game build: no site is written, and the game keeps
+// creating the sizes it asks for.
+TEST_F(ShadowResolutionTest, ASiteWithoutACallInstructionLeavesEverySiteAlone) {
   const std::uintptr_t site = HostShadowRasterCallSites[1];
   constexpr std::uint8_t Nop = 0x90;
   PatchGameCode(site - 1, {Nop});
@@ -188,18 +179,14 @@ TEST_F(ShadowResolutionTest, ASiteWithoutACallInstructionIsLeftAlone) {
 
   HMODULE module = LoadShadowPlugin();
   ASSERT_NE(module, nullptr);
-  const std::vector<std::uintptr_t> changed = ChangedCodeBytes(before, SnapshotGameCode());
-  for (std::uintptr_t byte = site - 1; byte < site + 4; ++byte) {
-    EXPECT_THAT(changed, testing::Not(testing::Contains(byte)));
-  }
+  EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsEmpty());
   for (std::uintptr_t other : HostShadowRasterCallSites) {
     if (other == site) continue;
-    EXPECT_TRUE(ModuleContains(module, CallTarget(other)))
-        << "site 0x" << std::hex << other << " not redirected";
+    EXPECT_EQ(CallTarget(other), HostRasterCreateAddress) << "site 0x" << std::hex << other;
   }
 }
 
-TEST_F(ShadowResolutionTest, AnUnreadableSiteIsLeftAloneWithoutACrash) {
+TEST_F(ShadowResolutionTest, AnUnreadableSiteLeavesEverySiteAloneWithoutACrash) {
   const std::uintptr_t site = HostShadowRasterCallSites[0];
   DWORD previous;
   ASSERT_TRUE(VirtualProtect(reinterpret_cast<void*>(site), 1, PAGE_NOACCESS, &previous));
@@ -211,8 +198,8 @@ TEST_F(ShadowResolutionTest, AnUnreadableSiteIsLeftAloneWithoutACrash) {
   VirtualQuery(reinterpret_cast<const void*>(site), &region, sizeof region);
   EXPECT_EQ(region.Protect, static_cast<DWORD>(PAGE_NOACCESS));
   VirtualProtect(reinterpret_cast<void*>(page), 1, previous, &previous);
-  EXPECT_EQ(CallTarget(site), HostRasterCreateAddress);
-  EXPECT_EQ(CreateShadowRaster(HostShadowRasterCallSites[1]), DefaultResolution);
+  for (std::uintptr_t other : HostShadowRasterCallSites)
+    EXPECT_EQ(CallTarget(other), HostRasterCreateAddress) << "site 0x" << std::hex << other;
 }
 
 struct IniCase {

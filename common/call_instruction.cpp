@@ -1,0 +1,49 @@
+#include "call_instruction.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+bool IsReadableCommitted(std::uintptr_t address) {
+  MEMORY_BASIC_INFORMATION region;
+  if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) != sizeof region)
+    return false;
+  if (region.State != MEM_COMMIT) return false;
+  if (region.Protect & (PAGE_NOACCESS | PAGE_GUARD)) return false;
+  return (region.Protect & (PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                            PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)) != 0;
+}
+
+}  // namespace
+
+CallReading ReadCallAt(std::uintptr_t site) {
+  CallReading call{};
+  // The opcode byte and the field: five bytes that may straddle a page boundary.
+  call.readable = IsReadableCommitted(site - 1) && IsReadableCommitted(site + CallDisplacementSize - 1);
+  if (!call.readable) return call;
+  call.isCall = *reinterpret_cast<const unsigned char*>(site - 1) == CallRel32Opcode;
+  std::uint32_t displacement;
+  std::memcpy(&displacement, reinterpret_cast<const void*>(site), sizeof displacement);
+  // The displacement counts from the end of the instruction, modulo 2^32.
+  call.target = static_cast<std::uint32_t>(site + CallDisplacementSize + displacement);
+  return call;
+}
+
+bool IsExecutableMemory(std::uintptr_t address) {
+  MEMORY_BASIC_INFORMATION region;
+  if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) != sizeof region)
+    return false;
+  if (region.State != MEM_COMMIT || (region.Protect & PAGE_GUARD)) return false;
+  return (region.Protect &
+          (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)) != 0;
+}
+
+bool InGameImage(std::uintptr_t address) {
+  const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* headers =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
+  return address >= base && address - base < headers->OptionalHeader.SizeOfImage;
+}

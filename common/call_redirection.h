@@ -1,0 +1,11 @@
+// Keeps one of the game's calls redirected to a hook of the plug-in. DllMain calls it at process attach,
+// once the game build is recognised, and again at every thread start and end.
+#pragma once
+
+#include <cstdint>
+
+// A call that already reaches `hook` is left alone: no protection change, no write, while game threads
+// may be running that code. A call that another plug-in or hooking library led elsewhere is redirected
+// again, since the game's call can reach only one function, and the log names what it reached before. A
+// call that no longer looks like the game's is left untouched and logged.
+void KeepCallRedirected(std::uintptr_t site, const char* purpose, const void* hook);

@@ -1,0 +1,236 @@
+// Both plug-ins in the stand-in game, in each situation a player's game may present at the six calls they
+// redirect: the build they are made for, another build, and calls other plug-ins already took. The game's
+// code bytes and page protections are checked before loading, after it, and after a thread start and end.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game_code.h"
+#include "game_thread.h"
+#include "host_game.h"
+#include "import_slot.h"
+#include "plugin_log_file.h"
+#include "plugin_module.h"
+#include "scratch_folder.h"
+#include "stand_in_host.h"
+#include "x86_code.h"
+
+namespace {
+
+constexpr char ShadowPlugin[] = "shadow_resolution.dll";
+constexpr char SurfacePlugin[] = "surface_shader.dll";
+constexpr std::uint8_t Nop = 0x90;
+constexpr std::uint8_t Ret = 0xC3;
+
+// Executable code that belongs to another DLL: the entry point of base_squatter.dll.
+std::uintptr_t OtherModuleCode() {
+  HMODULE module = LoadFreshInstance("base_squatter.dll");
+  EXPECT_NE(module, nullptr);
+  if (!module) return 0;
+  const auto base = reinterpret_cast<std::uintptr_t>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* headers =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
+  return base + headers->OptionalHeader.AddressOfEntryPoint;
+}
+
+// Executable code outside any module, as a hooking library's trampoline lies: a page holding a ret.
+std::uintptr_t CodeOutsideAnyModule() {
+  void* page = VirtualAlloc(nullptr, 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  EXPECT_NE(page, nullptr);
+  if (!page) return 0;
+  *static_cast<std::uint8_t*>(page) = Ret;
+  DWORD previous;
+  VirtualProtect(page, 1, PAGE_EXECUTE_READ, &previous);
+  return reinterpret_cast<std::uintptr_t>(page);
+}
+
+std::string Hex(std::uintptr_t address) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(address));
+  return text;
+}
+
+std::string NotRecognised(const std::string& why) {
+  return "game build not recognised: " + why + "; nothing changed";
+}
+
+std::string SiteLine(std::uintptr_t site, const char* purpose, const std::string& outcome) {
+  return "call site " + Hex(site) + " (" + purpose + "): " + outcome;
+}
+
+struct BuildCase {
+  const char* name;
+  const char* first;    // the plug-in the loader loads first
+  void (*arrange)();    // plants the situation in the game's code
+  std::string verdict;  // the judgement both logs give; empty for a recognised build
+  const char* takenBy;  // what the set-up call and the first shadow call reached before; null: the game
+};
+
+const std::uintptr_t FirstShadowSite = HostShadowRasterCallSites[0];
+
+void TakeSetupAndFirstShadowCall(std::uintptr_t code) {
+  LeadCallTo(HostPipelineSetupCallSite, code);
+  LeadCallTo(FirstShadowSite, code);
+}
+
+template <std::size_t Index>
+void LeadShadowCallElsewhere() {
+  LeadCallTo(HostShadowRasterCallSites[Index], HostSetTextureAddress);
+}
+
+template <std::size_t Index>
+std::string ShadowCallElsewhere() {
+  return NotRecognised("the call at " + Hex(HostShadowRasterCallSites[Index] - 1) + " reaches " +
+                       Hex(HostSetTextureAddress) + ", not the game's raster creation (" +
+                       Hex(HostRasterCreateAddress) + ")");
+}
+
+const BuildCase BuildCases[] = {
+    {"RightBuildShadowFirst", ShadowPlugin, [] {}, "", nullptr},
+    {"RightBuildSurfaceFirst", SurfacePlugin, [] {}, "", nullptr},
+    {"ShadowCall0LeadsElsewhere", ShadowPlugin, LeadShadowCallElsewhere<0>, ShadowCallElsewhere<0>(),
+     nullptr},
+    {"ShadowCall1LeadsElsewhere", SurfacePlugin, LeadShadowCallElsewhere<1>, ShadowCallElsewhere<1>(),
+     nullptr},
+    {"ShadowCall2LeadsElsewhere", ShadowPlugin, LeadShadowCallElsewhere<2>, ShadowCallElsewhere<2>(),
+     nullptr},
+    {"ShadowCall3LeadsElsewhere", SurfacePlugin, LeadShadowCallElsewhere<3>, ShadowCallElsewhere<3>(),
+     nullptr},
+    {"ShadowCall4LeadsElsewhere", ShadowPlugin, LeadShadowCallElsewhere<4>, ShadowCallElsewhere<4>(),
+     nullptr},
+    {"SetupCallLeadsIntoData", SurfacePlugin,
+     [] { LeadCallTo(HostPipelineSetupCallSite, HostAmbientColourAddress); },
+     NotRecognised("the call at " + Hex(HostPipelineSetupCallSite - 1) + " reaches " +
+                   Hex(HostAmbientColourAddress) + ", which is not executable code"),
+     nullptr},
+    {"ShadowSiteNotBehindACall", ShadowPlugin, [] { PatchGameCode(HostShadowRasterCallSites[2] - 1, {Nop}); },
+     NotRecognised("no call instruction at " + Hex(HostShadowRasterCallSites[2] - 1)), nullptr},
+    {"SetupSiteNotBehindACall", SurfacePlugin, [] { PatchGameCode(HostPipelineSetupCallSite - 1, {Nop}); },
+     NotRecognised("no call instruction at " + Hex(HostPipelineSetupCallSite - 1)), nullptr},
+    {"CallsTakenByAnotherModule", ShadowPlugin, [] { TakeSetupAndFirstShadowCall(OtherModuleCode()); }, "",
+     "base_squatter.dll"},
+    {"CallsTakenByCodeOutsideAnyModule", SurfacePlugin,
+     [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule()); }, "", "code outside any module"},
+};
+
+// Calls to VirtualProtect from the plug-ins' code: no write into the game's code goes without one.
+int gProtectionChanges = 0;
+
+BOOL WINAPI CountingVirtualProtect(LPVOID address, SIZE_T size, DWORD protection, PDWORD previous) {
+  ++gProtectionChanges;
+  return VirtualProtect(address, size, protection, previous);
+}
+
+void CountProtectionChanges(HMODULE plugin) {
+  void** slot = ImportSlot(plugin, "KERNEL32.dll", "VirtualProtect");
+  ASSERT_NE(slot, nullptr) << "the plug-in calls VirtualProtect through no import";
+  ReplaceImport(slot, reinterpret_cast<void*>(&CountingVirtualProtect));
+}
+
+std::vector<std::uintptr_t> FieldBytes() {
+  std::vector<std::uintptr_t> fields;
+  for (std::uintptr_t site : HostShadowRasterCallSites) {
+    for (std::uintptr_t byte = site; byte < site + Rel32Size; ++byte) fields.push_back(byte);
+  }
+  for (std::uintptr_t byte = HostPipelineSetupCallSite; byte < HostPipelineSetupCallSite + Rel32Size; ++byte)
+    fields.push_back(byte);
+  return fields;
+}
+
+class GameBuildTest : public testing::TestWithParam<BuildCase> {
+ protected:
+  void SetUp() override { EnterScratchFolder(); }
+};
+
+TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
+  const BuildCase& build = GetParam();
+  build.arrange();
+  const GameCodeSnapshot before = SnapshotGameCode();
+  const bool shadowFirst = std::strcmp(build.first, ShadowPlugin) == 0;
+  HMODULE first = LoadFreshInstance(build.first);
+  HMODULE second = LoadFreshInstance(shadowFirst ? SurfacePlugin : ShadowPlugin);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  HMODULE shadow = shadowFirst ? first : second;
+  HMODULE surface = shadowFirst ? second : first;
+  const GameCodeSnapshot loaded = SnapshotGameCode();
+  EXPECT_EQ(loaded.protections, before.protections);
+
+  const std::vector<std::string> shadowLog = LogBeside(shadow, "shadow_resolution.log");
+  const std::vector<std::string> surfaceLog = LogBeside(surface, "surface_shader.log");
+  if (!build.verdict.empty()) {
+    EXPECT_THAT(ChangedCodeBytes(before, loaded), testing::IsEmpty());
+    EXPECT_THAT(shadowLog, testing::Contains(build.verdict));
+    EXPECT_THAT(surfaceLog, testing::Contains(build.verdict));
+    EXPECT_THAT(shadowLog, testing::Not(testing::Contains(testing::HasSubstr("call site"))));
+    EXPECT_THAT(surfaceLog, testing::Not(testing::Contains(testing::HasSubstr("call site"))));
+  } else {
+    // A byte of a new displacement may equal the old one, so each changed byte must lie in a field.
+    for (std::uintptr_t byte : ChangedCodeBytes(before, loaded))
+      EXPECT_THAT(FieldBytes(), testing::Contains(byte)) << "byte " << Hex(byte);
+    EXPECT_TRUE(ModuleContains(surface, CallTarget(HostPipelineSetupCallSite)));
+    for (std::uintptr_t site : HostShadowRasterCallSites)
+      EXPECT_TRUE(ModuleContains(shadow, CallTarget(site))) << "site " << Hex(site);
+    const std::string taken = build.takenBy
+                                  ? std::string("redirected; it reached ") + build.takenBy + " before"
+                                  : std::string("redirected");
+    EXPECT_THAT(surfaceLog, testing::Contains(SiteLine(HostPipelineSetupCallSite, "pipeline set-up", taken)));
+    for (std::uintptr_t site : HostShadowRasterCallSites) {
+      EXPECT_THAT(shadowLog, testing::Contains(SiteLine(site, "shadow raster",
+                                                        site == FirstShadowSite ? taken : "redirected")));
+    }
+  }
+
+  // Neither plug-in changes a protection at a thread start or end, let alone writes.
+  CountProtectionChanges(shadow);
+  CountProtectionChanges(surface);
+  gProtectionChanges = 0;
+  RunThread();
+  EXPECT_EQ(gProtectionChanges, 0);
+  const GameCodeSnapshot afterThread = SnapshotGameCode();
+  EXPECT_THAT(ChangedCodeBytes(loaded, afterThread), testing::IsEmpty());
+  EXPECT_EQ(afterThread.protections, loaded.protections);
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), shadowLog);
+  EXPECT_EQ(LogBeside(surface, "surface_shader.log"), surfaceLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, GameBuildTest, testing::ValuesIn(BuildCases),
+                         [](const testing::TestParamInfo<BuildCase>& test) { return test.param.name; });
+
+// Another plug-in that takes a call while the game runs: the next thread start takes it back and the log
+// tells of it; when the same happens again, the log has nothing new to say.
+TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLoggedOnce) {
+  EnterScratchFolder();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(shadow, nullptr);
+  const std::uintptr_t hook = CallTarget(FirstShadowSite);
+  const std::uintptr_t other = CodeOutsideAnyModule();
+  const std::vector<std::string> loaded = LogBeside(shadow, "shadow_resolution.log");
+
+  std::vector<std::string> expected = loaded;
+  expected.push_back(
+      SiteLine(FirstShadowSite, "shadow raster", "redirected; it reached code outside any module before"));
+  for (int takeover = 0; takeover < 2; ++takeover) {
+    LeadCallTo(FirstShadowSite, other);
+    RunThread();
+    EXPECT_EQ(CallTarget(FirstShadowSite), hook);
+    EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+  }
+
+  // Led somewhere no game build leads it, the call is left to whoever did that.
+  LeadCallTo(FirstShadowSite, HostAmbientColourAddress);
+  RunThread();
+  EXPECT_EQ(CallTarget(FirstShadowSite), HostAmbientColourAddress);
+  expected.push_back(SiteLine(FirstShadowSite, "shadow raster",
+                              "left untouched: the call at " + Hex(FirstShadowSite - 1) + " reaches " +
+                                  Hex(HostAmbientColourAddress) + ", not the game's raster creation (" +
+                                  Hex(HostRasterCreateAddress) + ")"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+}
+
+}  // namespace

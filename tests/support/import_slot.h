@@ -1,0 +1,11 @@
+// The slot of a module's import address table through which its code calls an imported function: a test
+// puts a counting function there to see which system calls a plug-in makes.
+#pragma once
+
+#include <windows.h>
+
+// Null when `module` does not import `function` from `dll` by name.
+void** ImportSlot(HMODULE module, const char* dll, const char* function);
+
+// Puts `replacement` into the slot, returning what it held.
+void* ReplaceImport(void** slot, void* replacement);

@@ -174,13 +174,15 @@ ProfileInteger ReadProfileInteger(const char* file, const char* section, const c
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    read.lookup = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ProfileLookup::FileNotFound
-                                                                                 : ProfileLookup::FileUnreadable;
+    read.lookup = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                      ? ProfileLookup::FileNotFound
+                      : ProfileLookup::FileUnreadable;
     return read;
   }
   const HANDLE heap = GetProcessHeap();
   const DWORD size = GetFileSize(handle, nullptr);
-  auto* bytes = static_cast<unsigned char*>(size == INVALID_FILE_SIZE ? nullptr : HeapAlloc(heap, 0, size + 1));
+  auto* bytes =
+      static_cast<unsigned char*>(size == INVALID_FILE_SIZE ? nullptr : HeapAlloc(heap, 0, size + 1));
   DWORD got = 0;
   const bool readWhole = bytes && ReadFile(handle, bytes, size, &got, nullptr);
   CloseHandle(handle);

@@ -222,6 +222,10 @@ struct IniCase {
   int expected;                        // the size the game gets
 };
 
+void PrintTo(const IniCase& iniCase, std::ostream* out) {
+  *out << iniCase.name;
+}
+
 // The size the plug-in makes of what Windows' profile service reads from the file.
 int SizeFromProfileService() {
   const int read = static_cast<int>(GetPrivateProfileIntA("pedshadows", "res", DefaultResolution, IniFile));
@@ -268,7 +272,9 @@ const IniCase IniCases[] = {
     {"WrapsToNegative", "[pedshadows]\nres=3000000000\n", 128},
     {"WrapsToPositive", "[pedshadows]\nres=99999999999\n", 1215752191},
     {"LongValueReadFrom29Characters", "[pedshadows]\nres=0000000000000000000000000000512\n", 5},
-    {"QuotedLongValue", "[pedshadows]\nres=\"00000000000000000000000000051\"\n", 5},
+    // A quoted value loses its closing quote as the last character kept only when it would have fitted.
+    {"QuotedValueOf29Characters", "[pedshadows]\nres=\"00000000000000000000000000051\"\n", 5},
+    {"QuotedValueOf31Characters", "[pedshadows]\nres=\"0000000000000000000000000000512\"\n", 5},
     {"NoBreakSpaceBefore",
      "[pedshadows]\nres=\xA0"
      "512\n",
@@ -292,6 +298,7 @@ const IniCase IniCases[] = {
     {"SpacesInsideBrackets", "[ pedshadows ]\nres=512\n", 512},
     {"TextAfterSection", "[pedshadows] ; characters\nres=512\n", 512},
     {"UnclosedSection", "[pedshadows\nres=512\n", 128},
+    {"LongSInTheSectionName", "\xEF\xBB\xBF[ped\xC5\xBFhadows]\nres=512\n", 128},
     {"TabsAndDosEndOfFile", "\t[pedshadows]\x1a\n\tres\t=\t512\x1a\n", 512},
     {"CarriageReturnsOnly", "[pedshadows]\rres=512\r", 512},
     {"Utf8ByteOrderMark", "\xEF\xBB\xBF[pedshadows]\r\nres=512\r\n", 512},

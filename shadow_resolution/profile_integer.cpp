@@ -110,13 +110,13 @@ ProfileLookup FindValue(const wchar_t* text, const wchar_t* textEnd, const char*
   return inSection ? ProfileLookup::NoKey : ProfileLookup::NoSection;
 }
 
-// GetPrivateProfileIntA asks for the value as a string into 30 characters: a value in matching quotes
-// loses the opening one, the copy keeps at most 29 characters, and its last one is dropped as the
-// closing quote when the quoted rest would have fitted. So a long value is read from its first 29
-// characters only.
+// GetPrivateProfileIntA takes the value as a string into a 30-character buffer: a value in matching
+// quotes loses the opening one, the copy keeps at most 29 characters, and its last one is dropped as the
+// closing quote only when the quoted rest would have fitted. So a long value is read from its first 29
+// characters. Moves `value` to the first character converted and returns how many are.
 constexpr int IntegerBufferLength = 30;
 
-int TextReadAsInteger(const wchar_t** value, int length) {
+int CharactersConverted(const wchar_t** value, int length) {
   const wchar_t first = (*value)[0];
   const bool quoted = length >= 2 && (first == L'"' || first == L'\'') && (*value)[length - 1] == first;
   if (quoted) {
@@ -157,7 +157,7 @@ int ConvertInteger(const wchar_t* text, int length) {
 void KeepValue(ProfileInteger& read, const wchar_t* value, const wchar_t* valueEnd, int defaultValue) {
   read.valueLength = static_cast<int>(valueEnd - value);
   for (int i = 0; i < read.valueLength && i < MostValueKept; ++i) read.value[i] = value[i];
-  const int length = read.valueLength ? TextReadAsInteger(&value, read.valueLength) : 0;
+  const int length = read.valueLength ? CharactersConverted(&value, read.valueLength) : 0;
   // The service answers the default for a value it reads as empty.
   read.lookup = length ? ProfileLookup::Found : ProfileLookup::EmptyValue;
   read.number = length ? ConvertInteger(value, length) : defaultValue;
@@ -184,10 +184,10 @@ ProfileInteger ReadProfileInteger(const char* file, const char* section, const c
   auto* bytes =
       static_cast<unsigned char*>(size == INVALID_FILE_SIZE ? nullptr : HeapAlloc(heap, 0, size + 1));
   DWORD got = 0;
-  const bool readWhole = bytes && ReadFile(handle, bytes, size, &got, nullptr);
+  const bool wasRead = bytes && ReadFile(handle, bytes, size, &got, nullptr);
   CloseHandle(handle);
   int length = 0;
-  wchar_t* text = readWhole ? DecodeText(bytes, got, &length) : nullptr;
+  wchar_t* text = wasRead ? DecodeText(bytes, got, &length) : nullptr;
   if (bytes) HeapFree(heap, 0, bytes);
   if (!text) {
     read.lookup = ProfileLookup::FileUnreadable;

@@ -1,7 +1,8 @@
 // A short log for players beside each plug-in DLL: <the DLL's file name without extension>.log in the
 // folder the DLL was loaded from, started afresh when the process loads the plug-in and appended to
-// afterwards. Only Win32 file calls, so it is safe under the loader lock; a folder that cannot be
-// written (a game installed under Program Files) means no log, and the plug-in works as before.
+// afterwards. It writes with Win32 file calls and formats with the C run-time's _vsnprintf, which the
+// run-time has set up before DllMain runs and which loads no DLL, so both are safe under the loader lock.
+// A log that cannot be created means no log, and the plug-in works as before.
 #pragma once
 
 #include <windows.h>

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plugin_log.h"
+#include "profile_integer.h"
 
 namespace {
 
@@ -13,51 +14,97 @@ constexpr char SettingsSection[] = "pedshadows";
 constexpr char ResolutionKey[] = "res";
 constexpr int DefaultResolution = 128;
 
-// What the profile service hands back for a key that is not there; no ini line can hold it.
-constexpr char MissingValue[] = "\x01";
+// Above this the game may fail to create its shadows: graphics cards of Direct3D 9's time create textures
+// of at most 4096 texels a side (the older ones 2048), and where a later card takes more, five 8192-texel
+// rasters at 32 bits a texel take 1.25 GiB, more than a 32-bit game has to spare. The size is still
+// passed on; the log warns.
+constexpr int LargestSafeResolution = 4096;
 
-constexpr int MostLineLength = 2 * MAX_PATH;
+// One read of the settings file: the size in force and every word the log says of it come from it.
+struct SettingRead {
+  GameFolderPath file;
+  ProfileInteger setting;
+};
 
-// The last line logged about the size: DllMain reads the file at every thread start and end, and the log
-// tells of a change only. DllMain alone writes it, under the loader lock.
-char gLoggedSetting[MostLineLength];
+// The read the log last told of. DllMain reads the file at every thread start and end and alone writes
+// this, under the loader lock; the log tells of a change only, so its words are made only then.
+SettingRead gLogged;
 
-// Room for the section names of any ini a player may keep; DllMain alone reads into it, under the loader
-// lock, so it can be static.
-char gSectionNames[32768];
-
-bool HasSection() {
-  const DWORD length = GetPrivateProfileSectionNamesA(gSectionNames, sizeof gSectionNames, SettingsFile);
-  for (const char* name = gSectionNames; name < gSectionNames + length && *name;
-       name += std::strlen(name) + 1) {
-    if (lstrcmpiA(name, SettingsSection) == 0) return true;
-  }
-  return false;
+bool SameRead(const SettingRead& a, const SettingRead& b) {
+  const int kept = a.setting.valueLength < MostValueKept ? a.setting.valueLength : MostValueKept;
+  return std::strcmp(a.file.text, b.file.text) == 0 && a.setting.lookup == b.setting.lookup &&
+         a.setting.number == b.setting.number && a.setting.valueLength == b.setting.valueLength &&
+         std::memcmp(a.setting.value, b.setting.value, kept * sizeof(wchar_t)) == 0;
 }
 
-// The size in force and where it comes from, in the words of the log.
-void DescribeSetting(int read, int resolution, char* line) {
-  const GameFolderPath file = FullGamePath(SettingsFile);
-  char value[64];
-  GetPrivateProfileStringA(SettingsSection, ResolutionKey, MissingValue, value, sizeof value, SettingsFile);
-  // The profile service answers the default for an empty value as for a missing key, so a value counts as
-  // read from the file only when there is one.
-  if (std::strcmp(value, MissingValue) != 0) {
-    if (value[0] != '\0' && read > 0) {
-      FormatText(line, MostLineLength, "shadow size %d, from %s", resolution, file.text);
-    } else {
-      FormatText(line, MostLineLength,
-                 "shadow size %d, the default: %s=\"%s\" in %s is not a positive number", resolution,
-                 ResolutionKey, value, file.text);
-    }
-  } else if (GetFileAttributesA(SettingsFile) == INVALID_FILE_ATTRIBUTES) {
-    FormatText(line, MostLineLength, "shadow size %d, the default: %s not found", resolution, file.text);
-  } else if (!HasSection()) {
-    FormatText(line, MostLineLength, "shadow size %d, the default: no [%s] section in %s", resolution,
-               SettingsSection, file.text);
-  } else {
-    FormatText(line, MostLineLength, "shadow size %d, the default: no %s= in [%s] of %s", resolution,
-               ResolutionKey, SettingsSection, file.text);
+int ResolutionOf(const ProfileInteger& setting) {
+  // "0" or "-512" must not reach the game's raster creation as a size.
+  return setting.number > 0 ? setting.number : DefaultResolution;
+}
+
+// The value as the file holds it, in the log's code page, "..." marking a value cut short.
+struct QuotedValue {
+  char text[MostValueKept * 4 + 4];
+};
+
+QuotedValue Quoted(const ProfileInteger& setting) {
+  QuotedValue quoted{};
+  const int kept = setting.valueLength < MostValueKept ? setting.valueLength : MostValueKept;
+  const int length = WideCharToMultiByte(CP_ACP, 0, setting.value, kept, quoted.text,
+                                         static_cast<int>(sizeof quoted.text) - 4, nullptr, nullptr);
+  std::strcpy(quoted.text + length, setting.valueLength > kept ? "..." : "");
+  return quoted;
+}
+
+// Whether the value is just the decimal digits of the number read from it.
+bool IsPlainNumber(const ProfileInteger& setting) {
+  char digits[16];
+  FormatText(digits, sizeof digits, "%d", setting.number);
+  const int length = static_cast<int>(std::strlen(digits));
+  if (setting.valueLength != length) return false;
+  for (int i = 0; i < length; ++i) {
+    if (setting.value[i] != static_cast<wchar_t>(digits[i])) return false;
+  }
+  return true;
+}
+
+void LogSetting(const SettingRead& read, int resolution) {
+  const char* file = read.file.text;
+  switch (read.setting.lookup) {
+    case ProfileLookup::FileNotFound:
+      LogLine("shadow size %d, the default: %s not found", resolution, file);
+      break;
+    case ProfileLookup::FileUnreadable:
+      LogLine("shadow size %d, the default: %s could not be read", resolution, file);
+      break;
+    case ProfileLookup::NoSection:
+      LogLine("shadow size %d, the default: no [%s] section in %s", resolution, SettingsSection, file);
+      break;
+    case ProfileLookup::NoKey:
+      LogLine("shadow size %d, the default: no %s= in [%s] of %s", resolution, ResolutionKey, SettingsSection,
+              file);
+      break;
+    case ProfileLookup::EmptyValue:
+      LogLine("shadow size %d, the default: %s= in [%s] of %s has no value", resolution, ResolutionKey,
+              SettingsSection, file);
+      break;
+    case ProfileLookup::Found:
+      if (read.setting.number <= 0) {
+        LogLine("shadow size %d, the default: %s=\"%s\" in %s reads as %d, not a positive size", resolution,
+                ResolutionKey, Quoted(read.setting).text, file, read.setting.number);
+      } else if (IsPlainNumber(read.setting)) {
+        LogLine("shadow size %d, from %s", resolution, file);
+      } else {
+        LogLine("shadow size %d, from %s=\"%s\" in %s", resolution, ResolutionKey, Quoted(read.setting).text,
+                file);
+      }
+      break;
+  }
+  if (resolution > LargestSafeResolution) {
+    LogLine(
+        "warning: shadow size %d is above %d, the largest many graphics cards can create; five rasters "
+        "of it may not fit in the game's memory, and the game may fail to create its shadows",
+        resolution, LargestSafeResolution);
   }
 }
 
@@ -66,15 +113,12 @@ void DescribeSetting(int read, int resolution, char* line) {
 std::atomic<int> ShadowResolution{DefaultResolution};
 
 void LoadShadowSettings() {
-  const int read = static_cast<int>(
-      GetPrivateProfileIntA(SettingsSection, ResolutionKey, DefaultResolution, SettingsFile));
-  // A typo such as "0" or "-512" must not reach the game's raster creation as a size.
-  const int resolution = read > 0 ? read : DefaultResolution;
+  SettingRead read;
+  read.file = FullGamePath(SettingsFile);
+  read.setting = ReadProfileInteger(read.file.text, SettingsSection, ResolutionKey, DefaultResolution);
+  const int resolution = ResolutionOf(read.setting);
   ShadowResolution.store(resolution, std::memory_order_relaxed);
-
-  char line[MostLineLength];
-  DescribeSetting(read, resolution, line);
-  if (std::strcmp(line, gLoggedSetting) == 0) return;
-  std::memcpy(gLoggedSetting, line, sizeof line);
-  LogLine("%s", line);
+  if (SameRead(read, gLogged)) return;
+  gLogged = read;
+  LogSetting(read, resolution);
 }

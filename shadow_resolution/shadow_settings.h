@@ -6,5 +6,6 @@
 // while game threads read it in the raster hook; a relaxed atomic keeps both a plain 32-bit access.
 extern std::atomic<int> ShadowResolution;
 
-// Reads "res" of section "pedshadows" from the game folder's ini file into ShadowResolution.
+// Reads "res" of section "pedshadows" from the game folder's ini file, in one read, into ShadowResolution,
+// and logs the size and where it came from when that differs from what the log last said.
 void LoadShadowSettings();

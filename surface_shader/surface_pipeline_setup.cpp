@@ -45,10 +45,11 @@ HostTexture* LoadHostTexture(const char* path) {
   return texture;
 }
 
-// The game writes a new handle through the out-parameter when it creates the object, and leaves it as it
-// was when it cannot.
-void LogCreation(const char* what, HostHandle before, HostHandle after) {
-  LogLine("%s: %s", what, after && after != before ? "created" : "not created, the game refused it");
+// Judged by what the game's creation call reports, a Direct3D result, and by the handle it wrote: a
+// game that keeps its objects may hand back the handle of an earlier set-up, and a failed call leaves
+// the handle as it was.
+void LogCreation(const char* what, int result, HostHandle handle) {
+  LogLine("%s: %s", what, SUCCEEDED(result) && handle ? "created" : "not created, the game refused it");
 }
 
 }  // namespace
@@ -57,14 +58,11 @@ std::uint32_t __cdecl SetupSurfacePipeline(void* pipelineArgument) {
   // A reload replaces both textures, a failed one with null: the game may have freed the earlier record.
   gCubeMapTexture = LoadHostTexture(CubeMapPath);
   gNormalMapTexture = LoadHostTexture(NormalMapPath);
-  HostHandle before = gSurfaceVertexShader;
-  hostCreateVertexShader(SurfaceVertexShaderCode, &gSurfaceVertexShader);
-  LogCreation("vertex shader", before, gSurfaceVertexShader);
-  before = gSurfacePixelShader;
-  hostCreatePixelShader(SurfacePixelShaderCode, &gSurfacePixelShader);
-  LogCreation("pixel shader", before, gSurfacePixelShader);
-  before = gSurfaceVertexDecl;
-  hostCreateVertexDeclaration(SurfaceVertexDeclaration, &gSurfaceVertexDecl);
-  LogCreation("vertex declaration", before, gSurfaceVertexDecl);
+  int result = hostCreateVertexShader(SurfaceVertexShaderCode, &gSurfaceVertexShader);
+  LogCreation("vertex shader", result, gSurfaceVertexShader);
+  result = hostCreatePixelShader(SurfacePixelShaderCode, &gSurfacePixelShader);
+  LogCreation("pixel shader", result, gSurfacePixelShader);
+  result = hostCreateVertexDeclaration(SurfaceVertexDeclaration, &gSurfaceVertexDecl);
+  LogCreation("vertex declaration", result, gSurfaceVertexDecl);
   return hostInstallRenderCallback(pipelineArgument, SurfaceRenderCallback);
 }

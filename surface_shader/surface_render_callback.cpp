@@ -131,7 +131,7 @@ void __cdecl SurfaceRenderCallback(HostResourceEntry* resourceEntry, HostObject*
   hostSetTexture(gNormalMapTexture, NormalMapStage);
   hostSetTexture(gCubeMapTexture, EnvironmentStage);
 
-  // Two values carry over from the previous object, and the game's shaders were made against both:
+  // Two values carry over from the previous object, and what is drawn depends on both:
   // - the vertex shader's light direction is the one light 0 was left with by the previous object (zero
   //   before the first), since light 0 is refreshed from the game's globals only further down, so each
   //   object is lit with a light direction one object late;

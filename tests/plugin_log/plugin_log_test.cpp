@@ -24,6 +24,7 @@
 #include "plugin_module.h"
 #include "plugin_version.h"
 #include "scratch_folder.h"
+#include "stack_words.h"
 #include "stand_in_host.h"
 
 namespace {
@@ -62,7 +63,6 @@ std::string SiteLine(std::uintptr_t site, const char* purpose, const std::string
 }
 
 constexpr char Redirected[] = "redirected";
-
 std::vector<std::string> ShadowSiteLines() {
   std::vector<std::string> lines;
   for (std::uintptr_t site : HostShadowRasterCallSites)
@@ -112,42 +112,108 @@ void RunSetup() {
   HostCallSite(HostPipelineSetupCallSite)(0, 0, 0, 0);
 }
 
+// An editor or sync tool holding the settings file open without sharing, for the rest of a test.
+HANDLE gHeldIni = INVALID_HANDLE_VALUE;
+
+void HoldIniOpen() {
+  gHeldIni = CreateFileA(IniFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(gHeldIni, INVALID_HANDLE_VALUE);
+}
+
+std::string ShadowLine(const std::string& text) {
+  return "shadow size " + text;
+}
+
+std::string Warning(int size) {
+  return "warning: shadow size " + std::to_string(size) +
+         " is above 4096, the largest many graphics cards can create; five rasters of it may not fit in the "
+         "game's memory, and the game may fail to create its shadows";
+}
+
+// D3DERR_INVALIDCALL, and no handle written.
+std::uint32_t Refuse(const HostCall&) {
+  return 0x8876086Cu;
+}
+
+constexpr HostFunction Creations[] = {HostFunction::CreateVertexShader, HostFunction::CreatePixelShader,
+                                      HostFunction::CreateVertexDeclaration};
+
+std::vector<std::string> SetupLines(const char* created) {
+  return Joined({TextureLine("cubemap.dds", "loaded"), TextureLine("nmap.dds", "loaded")},
+                CreatedLines(created));
+}
+
+// What the game asks of a shadow raster creation, and the row's size when the plug-in changed nothing.
+constexpr int RequestedWidth = 64;
+constexpr int RequestedHeight = 32;
+constexpr int SizeTheGameAsks = -1;
+
 struct LogCase {
   const char* name;
   const char* plugin;
   void (*arrange)();               // the game folder and the game's code before the plug-in loads
-  bool setUp;                      // the game runs its pipeline set-up once the plug-in is loaded
+  void (*play)();                  // what the game does once the plug-in is loaded
+  int shadowSize;                  // the size a shadow raster creation then gets; 0: not the shadow plug-in
   std::vector<std::string> lines;  // after the first, with %GAME% for the game folder
 };
 
+void Nothing() {}
+
 const LogCase LogCases[] = {
-    {"IniMissing", ShadowPlugin, [] {}, false,
-     Joined({std::string("shadow size 128, the default: ") + IniPath + " not found"}, ShadowSiteLines())},
-    {"Ini512", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=512\n"); }, false,
-     Joined({std::string("shadow size 512, from ") + IniPath}, ShadowSiteLines())},
-    {"IniNegative", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=-5\n"); }, false,
-     Joined({std::string("shadow size 128, the default: res=\"-5\" in ") + IniPath +
-             " is not a positive number"},
+    {"IniMissing", ShadowPlugin, Nothing, Nothing, 128,
+     Joined({ShadowLine("128, the default: ") + IniPath + " not found"}, ShadowSiteLines())},
+    {"Ini512", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=512\n"); }, Nothing, 512,
+     Joined({ShadowLine("512, from ") + IniPath}, ShadowSiteLines())},
+    {"IniHeldOpenWithoutSharing", ShadowPlugin,
+     [] {
+       WriteIni("[pedshadows]\nres=512\n");
+       HoldIniOpen();
+     },
+     Nothing, 128,
+     Joined({ShadowLine("128, the default: ") + IniPath + " could not be read"}, ShadowSiteLines())},
+    {"IniNegative", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=-5\n"); }, Nothing, 128,
+     Joined({ShadowLine("128, the default: res=\"-5\" in ") + IniPath + " reads as -5, not a positive size"},
             ShadowSiteLines())},
-    {"IniNotANumber", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=abc\n"); }, false,
-     Joined({std::string("shadow size 128, the default: res=\"abc\" in ") + IniPath +
-             " is not a positive number"},
+    {"IniNotANumber", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=abc\n"); }, Nothing, 128,
+     Joined({ShadowLine("128, the default: res=\"abc\" in ") + IniPath + " reads as 0, not a positive size"},
             ShadowSiteLines())},
-    {"IniEmptyValue", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=\n"); }, false,
-     Joined(
-         {std::string("shadow size 128, the default: res=\"\" in ") + IniPath + " is not a positive number"},
-         ShadowSiteLines())},
-    {"IniWithoutTheSection", ShadowPlugin, [] { WriteIni("[vehicleshadows]\nres=512\n"); }, false,
-     Joined({std::string("shadow size 128, the default: no [pedshadows] section in ") + IniPath},
+    {"IniWrapsToNegative", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=3000000000\n"); }, Nothing, 128,
+     Joined({ShadowLine("128, the default: res=\"3000000000\" in ") + IniPath +
+             " reads as -1294967296, not a positive size"},
             ShadowSiteLines())},
-    {"IniWithoutTheKey", ShadowPlugin, [] { WriteIni("[pedshadows]\nresolution=512\n"); }, false,
-     Joined({std::string("shadow size 128, the default: no res= in [pedshadows] of ") + IniPath},
+    {"IniTrailingLetters", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=12abc\n"); }, Nothing, 12,
+     Joined({ShadowLine("12, from res=\"12abc\" in ") + IniPath}, ShadowSiteLines())},
+    {"IniThousandsSeparator", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=1,024\n"); }, Nothing, 1,
+     Joined({ShadowLine("1, from res=\"1,024\" in ") + IniPath}, ShadowSiteLines())},
+    {"IniHex", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=0x20\n"); }, Nothing, 32,
+     Joined({ShadowLine("32, from res=\"0x20\" in ") + IniPath}, ShadowSiteLines())},
+    {"IniAboveTheWarningSize", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=8192\n"); }, Nothing, 8192,
+     Joined({ShadowLine("8192, from ") + IniPath, Warning(8192)}, ShadowSiteLines())},
+    {"IniWrapsToPositive", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=99999999999\n"); }, Nothing,
+     1215752191,
+     Joined({ShadowLine("1215752191, from res=\"99999999999\" in ") + IniPath, Warning(1215752191)},
             ShadowSiteLines())},
+    {"IniEmptyValue", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=\n"); }, Nothing, 128,
+     Joined({ShadowLine("128, the default: res= in [pedshadows] of ") + IniPath + " has no value"},
+            ShadowSiteLines())},
+    {"IniWithoutTheSection", ShadowPlugin, [] { WriteIni("[vehicleshadows]\nres=512\n"); }, Nothing, 128,
+     Joined({ShadowLine("128, the default: no [pedshadows] section in ") + IniPath}, ShadowSiteLines())},
+    {"IniWithoutTheKey", ShadowPlugin, [] { WriteIni("[pedshadows]\nresolution=512\n"); }, Nothing, 128,
+     Joined({ShadowLine("128, the default: no res= in [pedshadows] of ") + IniPath}, ShadowSiteLines())},
+    {"IniEditedBetweenTwoThreadStarts", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=256\n"); },
+     [] {
+       WriteIni("[pedshadows]\nres=0x200\n");
+       RunThread();
+     },
+     512,
+     Joined(Joined({ShadowLine("256, from ") + IniPath}, ShadowSiteLines()),
+            {ShadowLine("512, from res=\"0x200\" in ") + IniPath})},
     {"ShadowSiteNotACall",
      ShadowPlugin,
      [] { PatchGameCode(HostShadowRasterCallSites[1] - 1, {Nop}); },
-     false,
-     {std::string("shadow size 128, the default: ") + IniPath + " not found",
+     Nothing,
+     SizeTheGameAsks,
+     {ShadowLine("128, the default: ") + IniPath + " not found",
       NotRecognised("no call instruction at " + InstructionAt(HostShadowRasterCallSites[1]))}},
     {"ShadowSiteUnreadable",
      ShadowPlugin,
@@ -155,18 +221,17 @@ const LogCase LogCases[] = {
        DWORD previous;
        VirtualProtect(reinterpret_cast<void*>(HostShadowRasterCallSites[0]), 1, PAGE_NOACCESS, &previous);
      },
-     false,
-     {std::string("shadow size 128, the default: ") + IniPath + " not found",
+     Nothing,
+     SizeTheGameAsks,
+     {ShadowLine("128, the default: ") + IniPath + " not found",
       NotRecognised("the code at " + InstructionAt(HostShadowRasterCallSites[0]) + " cannot be read")}},
-    {"TexturesPresent", SurfacePlugin, [] { WriteTextures(DdsCubeFile(), Dds2DFile()); }, true,
-     Joined(
-         {SetupSiteLine(Redirected), TextureLine("cubemap.dds", "loaded"), TextureLine("nmap.dds", "loaded")},
-         CreatedLines("created"))},
-    {"TexturesMissing", SurfacePlugin, [] {}, true,
+    {"TexturesPresent", SurfacePlugin, [] { WriteTextures(DdsCubeFile(), Dds2DFile()); }, RunSetup, 0,
+     Joined({SetupSiteLine(Redirected)}, SetupLines("created"))},
+    {"TexturesMissing", SurfacePlugin, Nothing, RunSetup, 0,
      Joined({SetupSiteLine(Redirected), TextureLine("cubemap.dds", "not found"),
              TextureLine("nmap.dds", "not found")},
             CreatedLines("created"))},
-    {"TexturesCorrupt", SurfacePlugin, [] { WriteTextures("DDS not an image", ""); }, true,
+    {"TexturesCorrupt", SurfacePlugin, [] { WriteTextures("DDS not an image", ""); }, RunSetup, 0,
      Joined({SetupSiteLine(Redirected),
              TextureLine("cubemap.dds", "not readable, not an image the game can read"),
              TextureLine("nmap.dds", "not readable, not an image the game can read")},
@@ -176,7 +241,7 @@ const LogCase LogCases[] = {
        WriteTextures(DdsCubeFile(), Dds2DFile());
        SetHostBehaviour(HostFunction::TextureCreate, [](const HostCall&) { return 0u; });
      },
-     true,
+     RunSetup, 0,
      Joined({SetupSiteLine(Redirected),
              TextureLine("cubemap.dds", "not creatable, the game made no texture of it"),
              TextureLine("nmap.dds", "not creatable, the game made no texture of it")},
@@ -184,20 +249,48 @@ const LogCase LogCases[] = {
     {"ShadersRefused", SurfacePlugin,
      [] {
        WriteTextures(DdsCubeFile(), Dds2DFile());
-       // D3DERR_INVALIDCALL, and no handle written.
-       const HostBehaviour refuse = [](const HostCall&) { return 0x8876086Cu; };
-       for (HostFunction function : {HostFunction::CreateVertexShader, HostFunction::CreatePixelShader,
-                                     HostFunction::CreateVertexDeclaration})
-         SetHostBehaviour(function, refuse);
+       for (HostFunction function : Creations) SetHostBehaviour(function, Refuse);
      },
-     true,
-     Joined(
-         {SetupSiteLine(Redirected), TextureLine("cubemap.dds", "loaded"), TextureLine("nmap.dds", "loaded")},
-         CreatedLines("not created, the game refused it"))},
+     RunSetup, 0, Joined({SetupSiteLine(Redirected)}, SetupLines("not created, the game refused it"))},
+    // Each set-up the game runs is told in full.
+    {"SecondSetup", SurfacePlugin, [] { WriteTextures(DdsCubeFile(), Dds2DFile()); },
+     [] {
+       RunSetup();
+       RunSetup();
+     },
+     0, Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")), SetupLines("created"))},
+    // A game that keeps its objects hands the same ones back: created all the same.
+    {"SecondSetupGetsTheSameHandles", SurfacePlugin,
+     [] {
+       WriteTextures(DdsCubeFile(), Dds2DFile());
+       for (HostFunction function : Creations) {
+         SetHostBehaviour(function, [](const HostCall& call) {
+           static int kept;
+           WriteOut(call.arguments[1], static_cast<HostHandle>(&kept));
+           return 0u;
+         });
+       }
+     },
+     [] {
+       RunSetup();
+       RunSetup();
+     },
+     0, Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")), SetupLines("created"))},
+    // A refusal leaves the earlier handle in place; the call's result tells it.
+    {"SecondSetupRefused", SurfacePlugin, [] { WriteTextures(DdsCubeFile(), Dds2DFile()); },
+     [] {
+       RunSetup();
+       for (HostFunction function : Creations) SetHostBehaviour(function, Refuse);
+       RunSetup();
+     },
+     0,
+     Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")),
+            SetupLines("not created, the game refused it"))},
     {"SetupSiteNotACall",
      SurfacePlugin,
      [] { PatchGameCode(HostPipelineSetupCallSite - 1, {Nop}); },
-     false,
+     Nothing,
+     0,
      {NotRecognised("no call instruction at " + InstructionAt(HostPipelineSetupCallSite))}},
 };
 
@@ -206,6 +299,11 @@ class PluginLogTest : public testing::Test {
   void SetUp() override {
     EnterScratchFolder();
     InstallGameBehaviours();
+  }
+
+  void TearDown() override {
+    if (gHeldIni != INVALID_HANDLE_VALUE) CloseHandle(gHeldIni);
+    gHeldIni = INVALID_HANDLE_VALUE;
   }
 
   static std::string FirstLine(const char* plugin) {
@@ -226,10 +324,20 @@ TEST_P(PluginLogCaseTest, SaysWhatBecameOfEachPart) {
   logCase.arrange();
   HMODULE module = LoadFreshInstance(logCase.plugin);
   ASSERT_NE(module, nullptr);
-  if (logCase.setUp) RunSetup();
+  logCase.play();
   std::vector<std::string> expected = {FirstLine(logCase.plugin)};
   for (const std::string& line : WithGameFolder(logCase.lines)) expected.push_back(line);
   EXPECT_THAT(LogBeside(module, LogName(logCase.plugin).c_str()), testing::ElementsAreArray(expected));
+  if (logCase.shadowSize == 0) return;
+  // The last site, which no row makes other than a call of the game's raster creation.
+  ResetHostCallTrace();
+  HostCallSite(HostShadowRasterCallSites[4])(RequestedWidth, RequestedHeight, 3, 4);
+  const bool unchanged = logCase.shadowSize == SizeTheGameAsks;
+  const auto width = static_cast<std::uint32_t>(unchanged ? RequestedWidth : logCase.shadowSize);
+  const auto height = static_cast<std::uint32_t>(unchanged ? RequestedHeight : logCase.shadowSize);
+  EXPECT_THAT(HostCallTrace(),
+              testing::ElementsAre(HostCall{HostFunction::RasterCreate, {width, height, 3, 4}, {}, {}}))
+      << "the size that reached the game";
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, PluginLogCaseTest, testing::ValuesIn(LogCases),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,20 +205,39 @@ TEST_F(ShadowResolutionTest, AnUnreadableSiteLeavesEverySiteAloneWithoutACrash) 
 
 struct IniCase {
   const char* name;
-  const char* content;  // null: no ini file at all
-  int expected;
+  std::optional<std::string> content;  // none: no ini file at all
+  int expected;                        // the size the game gets
 };
+
+void PrintTo(const IniCase& iniCase, std::ostream* out) {
+  *out << iniCase.name;
+}
+
+// The size the plug-in makes of what Windows' profile service reads from the file.
+int SizeFromProfileService() {
+  const int read = static_cast<int>(GetPrivateProfileIntA("pedshadows", "res", DefaultResolution, IniFile));
+  return read > 0 ? read : DefaultResolution;
+}
 
 class ShadowIniTest : public ShadowResolutionTest, public testing::WithParamInterface<IniCase> {};
 
-TEST_P(ShadowIniTest, ForcesTheConfiguredSize) {
-  if (GetParam().content) WriteTextFile(IniFile, GetParam().content);
+// Each size in the table is also what the profile service reads from the same file, so the plug-in's
+// own reading of the file is checked against Wine's GetPrivateProfileIntA row by row.
+TEST_P(ShadowIniTest, ForcesTheSizeTheProfileServiceReads) {
+  if (GetParam().content) WriteTextFile(IniFile, *GetParam().content);
   ASSERT_NE(LoadShadowPlugin(), nullptr);
   ExpectAllSitesCreate(GetParam().expected);
+  EXPECT_EQ(SizeFromProfileService(), GetParam().expected) << "the table does not say what Windows reads";
+}
+
+std::string Utf16(const std::string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return bytes;
 }
 
 const IniCase IniCases[] = {
-    {"NoFile", nullptr, 128},
+    {"NoFile", std::nullopt, 128},
     {"EmptyFile", "", 128},
     {"OtherSection", "[vehicleshadows]\nres=512\n", 128},
     {"MisspeltKey", "[pedshadows]\nresolution=512\n", 128},
@@ -228,6 +248,49 @@ const IniCase IniCases[] = {
     {"Negative", "[pedshadows]\nres=-5\n", 128},
     {"NotANumber", "[pedshadows]\nres=high\n", 128},
     {"SpacesAndCase", "[PedShadows]\n  RES = 64\n", 64},
+    // What the profile service makes of a value that is not just digits.
+    {"TrailingLetters", "[pedshadows]\nres=12abc\n", 12},
+    {"ThousandsSeparator", "[pedshadows]\nres=1,024\n", 1},
+    {"Hex", "[pedshadows]\nres=0x20\n", 32},
+    {"HexWithCapitalX", "[pedshadows]\nres=0X20\n", 128},
+    {"Binary", "[pedshadows]\nres=0b101\n", 5},
+    {"LeadingZero", "[pedshadows]\nres=017\n", 17},
+    {"PlusSign", "[pedshadows]\nres=+512\n", 512},
+    {"WrapsToNegative", "[pedshadows]\nres=3000000000\n", 128},
+    {"WrapsToPositive", "[pedshadows]\nres=99999999999\n", 1215752191},
+    {"LongValueReadFrom29Characters", "[pedshadows]\nres=0000000000000000000000000000512\n", 5},
+    // A quoted value loses its closing quote as the last character kept only when it would have fitted.
+    {"QuotedValueOf29Characters", "[pedshadows]\nres=\"00000000000000000000000000051\"\n", 5},
+    {"QuotedValueOf31Characters", "[pedshadows]\nres=\"0000000000000000000000000000512\"\n", 5},
+    {"NoBreakSpaceBefore",
+     "[pedshadows]\nres=\xA0"
+     "512\n",
+     128},
+    {"TrailingComment", "[pedshadows]\nres=512 ; sharp\n", 512},
+    {"CommentedOut", "[pedshadows]\n;res=256\n", 128},
+    {"Quoted", "[pedshadows]\nres=\"512\"\n", 512},
+    {"SingleQuoted", "[pedshadows]\nres='512'\n", 512},
+    {"UnclosedQuote", "[pedshadows]\nres=\"512\n", 128},
+    {"EmptyValue", "[pedshadows]\nres=\n", 128},
+    {"EmptyQuotes", "[pedshadows]\nres=\"\"\n", 128},
+    {"NulInValue",
+     std::string("[pedshadows]\nres=51\0"
+                 "2\n",
+                 20),
+     51},
+    // Where the service finds the key.
+    {"KeyWithoutEqualsFirst", "[pedshadows]\nres\nres=512\n", 128},
+    {"DuplicateKey", "[pedshadows]\nres=256\nres=512\n", 256},
+    {"KeyInSecondSectionOfTheName", "[pedshadows]\nsoft=1\n[pedshadows]\nres=512\n", 128},
+    {"SpacesInsideBrackets", "[ pedshadows ]\nres=512\n", 512},
+    {"TextAfterSection", "[pedshadows] ; characters\nres=512\n", 512},
+    {"UnclosedSection", "[pedshadows\nres=512\n", 128},
+    {"LongSInTheSectionName", "\xEF\xBB\xBF[ped\xC5\xBFhadows]\nres=512\n", 128},
+    {"TabsAndDosEndOfFile", "\t[pedshadows]\x1a\n\tres\t=\t512\x1a\n", 512},
+    {"CarriageReturnsOnly", "[pedshadows]\rres=512\r", 512},
+    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[pedshadows]\r\nres=512\r\n", 512},
+    {"Utf16LittleEndian", Utf16("[pedshadows]\r\nres=512\r\n", false), 512},
+    {"Utf16BigEndian", Utf16("[pedshadows]\r\nres=512\r\n", true), 512},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, ShadowIniTest, testing::ValuesIn(IniCases),

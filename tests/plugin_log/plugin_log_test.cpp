@@ -101,9 +101,10 @@ std::string TextureLine(const char* file, const char* outcome) {
   return std::string("texture %GAME%\\extra_resources\\textures\\") + file + ": " + outcome;
 }
 
+// The three creations, then the matrix routines set-up found (Wine's d3dx9_31 here).
 std::vector<std::string> CreatedLines(const char* outcome) {
   return {std::string("vertex shader: ") + outcome, std::string("pixel shader: ") + outcome,
-          std::string("vertex declaration: ") + outcome};
+          std::string("vertex declaration: ") + outcome, "matrix routines: d3dx9_31.dll"};
 }
 
 void WriteIni(const char* content) {

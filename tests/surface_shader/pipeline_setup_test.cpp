@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "dds_files.h"
 #include "game_code.h"
+#include "matrix_routines_in_use.h"
+#include "module_folder.h"
 #include "plugin_module.h"
 #include "scratch_folder.h"
 #include "stand_in_host.h"
@@ -182,6 +185,23 @@ TEST_F(SurfacePluginTest, SetupLoadsTexturesCreatesObjectsAndInstallsTheCallback
             D3DRTYPE_TEXTURE);
   EXPECT_EQ(GameRenderCallback().pipeline, reinterpret_cast<void*>(PipelineArgument));
   ExpectCallbackBinds(handles);
+}
+
+// Set-up looks for the matrix routines once and says in the log which it found; a second set-up neither
+// looks again nor says it again.
+TEST_F(SurfacePluginTest, SetupLogsTheMatrixRoutinesInUseOnce) {
+  WriteTextureFiles();
+  HMODULE module = LoadSurfacePlugin();
+  ASSERT_NE(module, nullptr);
+  RunSetup();
+  RunSetup();
+  std::ifstream log(ModuleFolder(module) + "surface_shader.log");
+  std::vector<std::string> matrixLines;
+  for (std::string line; std::getline(log, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("matrix routines:", 0) == 0) matrixLines.push_back(line);
+  }
+  EXPECT_THAT(matrixLines, ElementsAreArray({MatrixRoutinesLogLine()}));
 }
 
 TEST_F(SurfacePluginTest, ASecondSetupReplacesAllFiveHandles) {

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "matrix_routines_in_use.h"
 #include "stack_words.h"
 #include "surface_model.h"
 #include "surface_scene_fixture.h"
 #include "surface_shader_code.h"
+#include "view_matrices.h"
 
 namespace {
 
@@ -124,5 +126,31 @@ TEST_F(TransformConstantsTest, LightDirectionIsTheOneStoredByThePreviousObject) 
   EXPECT_THAT(first[4].values, testing::ElementsAre(0, 0, 0, 0));
   EXPECT_THAT(second[4].values, testing::ElementsAre(-1, -2, -3, 80));
 }
+
+// c10 to c12 for every kind of view, bit for bit what the routines in use give: d3dx9_31's where the
+// machine has it, the plug-in's own where not. A singular view has no inverse; the routines leave their
+// output as it was, and the plug-in uploads zeros, never what its stack held.
+class ViewInverseTest : public TransformConstantsTest, public testing::WithParamInterface<ViewMatrixCase> {};
+
+TEST_P(ViewInverseTest, UploadsTheInverseOfTheRoutinesInUse) {
+  const float light[3] = {0, 0, 1};
+  GameDevice().view = GetParam().matrix;
+  const std::vector<Upload> uploads = Uploads(RenderObject(Identity, light));
+  ASSERT_EQ(uploads.size(), 5u);
+  ASSERT_EQ(uploads[3].values.size(), 12u);
+  D3DMATRIX inverse{};
+  InverseInUse(&inverse, &GetParam().matrix);
+  std::vector<float> columns;
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 4; ++row) columns.push_back(inverse.m[row][column]);
+  }
+  EXPECT_EQ(uploads[3].values, columns);
+  if (IsSingular(GetParam())) {
+    EXPECT_EQ(uploads[3].values, std::vector<float>(12, 0.0f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewMatrices, ViewInverseTest, testing::ValuesIn(ViewMatrixCases()),
+                         [](const testing::TestParamInfo<ViewMatrixCase>& test) { return test.param.name; });
 
 }  // namespace

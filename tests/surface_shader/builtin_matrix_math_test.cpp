@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(ViewMatrices, BuiltInMatrixMathTest, testing::ValuesIn(
 
 // The output may be the input itself, as d3dx9 allows.
 TEST(BuiltInMatrixMathInPlaceTest, InverseAndTransposeMayOverwriteTheirInput) {
-  const D3DMATRIX camera = ViewMatrixCases()[3].matrix;
+  const D3DMATRIX camera = ViewMatrix("CameraNearTheOrigin");
   D3DMATRIX separate;
   BuiltInMatrixInverse(&separate, nullptr, &camera);
   D3DMATRIX inPlace = camera;

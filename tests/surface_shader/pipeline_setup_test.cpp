@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "dds_files.h"
 #include "game_code.h"
 #include "matrix_routines_in_use.h"
-#include "module_folder.h"
 #include "plugin_module.h"
 #include "scratch_folder.h"
 #include "stand_in_host.h"
@@ -195,13 +193,7 @@ TEST_F(SurfacePluginTest, SetupLogsTheMatrixRoutinesInUseOnce) {
   ASSERT_NE(module, nullptr);
   RunSetup();
   RunSetup();
-  std::ifstream log(ModuleFolder(module) + "surface_shader.log");
-  std::vector<std::string> matrixLines;
-  for (std::string line; std::getline(log, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("matrix routines:", 0) == 0) matrixLines.push_back(line);
-  }
-  EXPECT_THAT(matrixLines, ElementsAreArray({MatrixRoutinesLogLine()}));
+  EXPECT_THAT(MatrixRoutinesLogLines(module), ElementsAreArray({MatrixRoutinesLogLine()}));
 }
 
 TEST_F(SurfacePluginTest, ASecondSetupReplacesAllFiveHandles) {

@@ -1,6 +1,8 @@
 #include "view_matrices.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -80,4 +82,15 @@ const std::vector<ViewMatrixCase>& ViewMatrixCases() {
 
 bool IsSingular(const ViewMatrixCase& viewCase) {
   return viewCase.rowUlps == 0;
+}
+
+void PrintTo(const ViewMatrixCase& viewCase, std::ostream* out) {
+  *out << viewCase.name;
+}
+
+const D3DMATRIX& ViewMatrix(const char* name) {
+  for (const ViewMatrixCase& viewCase : ViewMatrixCases()) {
+    if (std::strcmp(viewCase.name, name) == 0) return viewCase.matrix;
+  }
+  std::abort();  // a test asked for a case the table does not have
 }

@@ -2,6 +2,7 @@
 // single-precision inverses of it can agree.
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "direct3d_types.h"
@@ -19,3 +20,9 @@ struct ViewMatrixCase {
 const std::vector<ViewMatrixCase>& ViewMatrixCases();
 
 bool IsSingular(const ViewMatrixCase& viewCase);
+
+// GoogleTest names a failing case by its name.
+void PrintTo(const ViewMatrixCase& viewCase, std::ostream* out);
+
+// The matrix of the case of that name.
+const D3DMATRIX& ViewMatrix(const char* name);

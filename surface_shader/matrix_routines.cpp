@@ -15,8 +15,8 @@ constexpr char InverseName[] = "D3DXMatrixInverse";
 constexpr char TransposeName[] = "D3DXMatrixTranspose";
 
 // Set-up writes these on the game's thread while the render callback may read them on another: each is a
-// whole pointer, always to one of two routines with the same results, so a callback that sees one
-// replaced before the other still uploads the same constants.
+// whole pointer, always to one of two routines whose results agree to rounding, so a callback that sees
+// one replaced before the other still uploads a correct inverse view.
 std::atomic<MatrixInverseRoutine> gMatrixInverse{BuiltInMatrixInverse};
 std::atomic<MatrixTransposeRoutine> gMatrixTranspose{BuiltInMatrixTranspose};
 // Only set-up reads and writes it.

@@ -1,5 +1,5 @@
 // The 4x4 inverse and transpose the render callback uses: d3dx9_31.dll's where the player's machine has
-// it, the plug-in's own otherwise. Both give the same results, so the choice shows only in the log.
+// it, the plug-in's own otherwise. Their results agree to rounding, so the choice shows only in the log.
 #pragma once
 
 #include "direct3d_types.h"

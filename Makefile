@@ -50,7 +50,8 @@ test: build
 	@echo "==> Testing under Wine"
 	@$(WITH_DISPLAY) ctest --preset $(PRESET)
 
-# The render callback's own cost per mesh and the plug-in sizes; a measurement, printed, never a test.
+# The render callback's own cost per object and per mesh, with d3dx9_31's matrix routines and the
+# plug-in's own, and the plug-in sizes; a measurement, printed, never a test.
 benchmark: build
 	@echo "==> Measuring the render callback and the plug-in sizes"
 	@$(WINE) $(BUILD)/bin/speed_benchmark.exe

@@ -6,7 +6,9 @@
 # run only under qemu's emulation, each costing about a minute to start, Wine's own processes then still
 # run natively.
 export WINEPREFIX=$(realpath -m "$1")
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Overrides the caller sets (a test that switches a DLL off) come after these.
+export WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 # Debian's `wine` always starts the 32-bit loader, which hands a 64-bit program on to this one only once
 # it has started itself: Wine's own programs are started with this one.
 export WINE64=/usr/lib/wine/wine64

@@ -2,6 +2,7 @@
 
 #include "host_game.h"
 #include "host_records.h"
+#include "matrix_routines.h"
 #include "plugin_log.h"
 #include "surface_render_callback.h"
 #include "surface_shader_code.h"
@@ -64,5 +65,6 @@ std::uint32_t __cdecl SetupSurfacePipeline(void* pipelineArgument) {
   LogCreation("pixel shader", result, gSurfacePixelShader);
   result = hostCreateVertexDeclaration(SurfaceVertexDeclaration, &gSurfaceVertexDecl);
   LogCreation("vertex declaration", result, gSurfaceVertexDecl);
+  FindMatrixRoutines();
   return hostInstallRenderCallback(pipelineArgument, SurfaceRenderCallback);
 }

@@ -1,9 +1,8 @@
 #include "transform_constants.h"
 
-#include <d3dx9math.h>
-
 #include "host_game.h"
 #include "host_records.h"
+#include "matrix_routines.h"
 #include "surface_shader_code.h"
 
 namespace {
@@ -36,12 +35,14 @@ void UploadTransformConstants(const D3DMATRIX* world, const float lightDirection
   // The game is asked for the camera frame's world matrix before the view transform is read; the answer
   // is not needed, the view transform already carries the camera.
   hostFrameGetWorldMatrix(ReadHostField<HostFrame*>(camera, HostCameraFrameOffset));
-  D3DXMATRIX view;
+  D3DMATRIX view;
   hostGetTransform(D3DTS_VIEW, &view);
-  D3DXMATRIX viewInverse;
-  D3DXMatrixInverse(&viewInverse, nullptr, &view);
-  D3DXMATRIX viewInverseTransposed;
-  D3DXMatrixTranspose(&viewInverseTransposed, &viewInverse);
+  // A singular view has no inverse, and either routine then leaves its output as it was: zeros, not
+  // whatever the stack held, so the camera sits at the world origin.
+  D3DMATRIX viewInverse{};
+  InvertMatrix(&viewInverse, &view);
+  D3DMATRIX viewInverseTransposed;
+  TransposeMatrix(&viewInverseTransposed, &viewInverse);
 
   // WorldIT, World and ViewInv take three registers each: the program reads their columns 0 to 2 only.
   hostSetVertexShaderConstant(Registers::WorldViewProj.first, &worldViewProj.m[0][0],

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that a plug-in DLL is what a player's game can load: a 32-bit DLL that prefers the given base,
 # keeps its relocation records, exports no names, and imports only the DLLs given (system DLLs that every
-# Windows has, or that the game ships); and that its version resource names the file and the version.
+# Windows has); and that its version resource names the file and the version.
 #   check_plugin_image.sh DLL BASE VERSION ALLOWED_IMPORT...
 set -euo pipefail
 

@@ -94,9 +94,10 @@ std::string TextureLine(const char* file, const char* outcome) {
   return std::string("texture %GAME%\\extra_resources\\textures\\") + file + ": " + outcome;
 }
 
+// The three creations, then the matrix routines set-up found (Wine's d3dx9_31 here).
 std::vector<std::string> CreatedLines(const char* outcome) {
   return {std::string("vertex shader: ") + outcome, std::string("pixel shader: ") + outcome,
-          std::string("vertex declaration: ") + outcome};
+          std::string("vertex declaration: ") + outcome, "matrix routines: d3dx9_31.dll"};
 }
 
 void WriteIni(const char* content) {
@@ -141,6 +142,13 @@ constexpr HostFunction Creations[] = {HostFunction::CreateVertexShader, HostFunc
 std::vector<std::string> SetupLines(const char* created) {
   return Joined({TextureLine("cubemap.dds", "loaded"), TextureLine("nmap.dds", "loaded")},
                 CreatedLines(created));
+}
+
+// A later set-up says the same but for the matrix routines, which the first one alone finds and logs.
+std::vector<std::string> LaterSetupLines(const char* created) {
+  std::vector<std::string> lines = SetupLines(created);
+  lines.pop_back();
+  return lines;
 }
 
 // What the game asks of a shadow raster creation, and the row's size when the plug-in changed nothing.
@@ -258,7 +266,7 @@ const LogCase LogCases[] = {
        RunSetup();
        RunSetup();
      },
-     0, Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")), SetupLines("created"))},
+     0, Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")), LaterSetupLines("created"))},
     // A game that keeps its objects hands the same ones back: created all the same.
     {"SecondSetupGetsTheSameHandles", SurfacePlugin,
      [] {
@@ -275,7 +283,7 @@ const LogCase LogCases[] = {
        RunSetup();
        RunSetup();
      },
-     0, Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")), SetupLines("created"))},
+     0, Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")), LaterSetupLines("created"))},
     // A refusal leaves the earlier handle in place; the call's result tells it.
     {"SecondSetupRefused", SurfacePlugin, [] { WriteTextures(DdsCubeFile(), Dds2DFile()); },
      [] {
@@ -285,7 +293,7 @@ const LogCase LogCases[] = {
      },
      0,
      Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")),
-            SetupLines("not created, the game refused it"))},
+            LaterSetupLines("not created, the game refused it"))},
     {"SetupSiteNotACall",
      SurfacePlugin,
      [] { PatchGameCode(HostPipelineSetupCallSite - 1, {Nop}); },

@@ -9,6 +9,7 @@
 
 #include "dds_files.h"
 #include "game_code.h"
+#include "matrix_routines_in_use.h"
 #include "plugin_module.h"
 #include "scratch_folder.h"
 #include "stand_in_host.h"
@@ -182,6 +183,17 @@ TEST_F(SurfacePluginTest, SetupLoadsTexturesCreatesObjectsAndInstallsTheCallback
             D3DRTYPE_TEXTURE);
   EXPECT_EQ(GameRenderCallback().pipeline, reinterpret_cast<void*>(PipelineArgument));
   ExpectCallbackBinds(handles);
+}
+
+// Set-up looks for the matrix routines once and says in the log which it found; a second set-up neither
+// looks again nor says it again.
+TEST_F(SurfacePluginTest, SetupLogsTheMatrixRoutinesInUseOnce) {
+  WriteTextureFiles();
+  HMODULE module = LoadSurfacePlugin();
+  ASSERT_NE(module, nullptr);
+  RunSetup();
+  RunSetup();
+  EXPECT_THAT(MatrixRoutinesLogLines(module), ElementsAreArray({MatrixRoutinesLogLine()}));
 }
 
 TEST_F(SurfacePluginTest, ASecondSetupReplacesAllFiveHandles) {

@@ -1,8 +1,10 @@
 #include "surface_plugin_fixture.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "dds_files.h"
+#include "module_folder.h"
 #include "plugin_module.h"
 #include "scratch_folder.h"
 #include "stand_in_host.h"
@@ -113,4 +115,14 @@ SetupHandles SurfacePluginTest::LoadAndSetUp() {
   RunSetup();
   EXPECT_NE(GameRenderCallback().callback, nullptr) << "set-up installed no render callback";
   return HandlesOfSetup(HostCallTrace(), HostCallResults());
+}
+
+std::vector<std::string> SurfacePluginTest::MatrixRoutinesLogLines(HMODULE module) {
+  std::ifstream log(ModuleFolder(module) + "surface_shader.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("matrix routines:", 0) == 0) lines.push_back(line);
+  }
+  return lines;
 }

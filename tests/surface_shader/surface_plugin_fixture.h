@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game_behaviours.h"
@@ -47,4 +48,7 @@ class SurfacePluginTest : public testing::Test {
 
   // Set-up with both texture files present; fails the test unless a callback was installed.
   SetupHandles LoadAndSetUp();
+
+  // The lines of the log beside a loaded plug-in that say which matrix routines it uses.
+  static std::vector<std::string> MatrixRoutinesLogLines(HMODULE module);
 };

@@ -4,68 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
+#include "matrix_routines_in_use.h"
 #include "stack_words.h"
-#include "surface_model.h"
-#include "surface_scene_fixture.h"
 #include "surface_shader_code.h"
+#include "transform_constants_fixture.h"
+#include "view_matrices.h"
 
 namespace {
-
-struct Upload {
-  std::uint32_t firstRegister;
-  std::uint32_t count;
-  std::vector<float> values;
-};
-
-class TransformConstantsTest : public SurfaceSceneTest {
- protected:
-  void SetUp() override {
-    SurfaceSceneTest::SetUp();
-    GameDevice().worldViewProj = MatrixOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-    GameDevice().worldIT = MatrixOf({17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32});
-    GameDevice().lighting = 1;
-    GameDevice().light0.Range = 80.0f;
-  }
-
-  // Renders an object without meshes and returns the calls of its transform upload and the uploads.
-  std::vector<HostCall> RenderObject(const D3DMATRIX& world, const float lightVector[3]) {
-    const float colour[3] = {1, 1, 1};
-    SetGameLighting(colour, colour, lightVector);
-    frame_.world = world;
-    scene_.device = GameDevice();
-    std::vector<std::uint8_t> entry = BuildResourceEntry({nullptr, D3DPT_TRIANGLELIST, 0, {}});
-    ResetHostCallTrace();
-    GameRenderCallback().callback(reinterpret_cast<HostResourceEntry*>(entry.data()),
-                                  reinterpret_cast<HostObject*>(&object_), 0, 0);
-    const std::vector<HostCall> trace = ComparableTrace(HostCallTrace());
-    // The upload lies between the object's own world matrix request and the vertex shader binding.
-    std::vector<HostCall> upload;
-    bool inside = false;
-    for (const HostCall& call : trace) {
-      if (call.function == HostFunction::SetVertexShader) break;
-      if (inside) upload.push_back(call);
-      if (call.function == HostFunction::FrameGetWorldMatrix && !inside) inside = true;
-    }
-    return upload;
-  }
-
-  static std::vector<Upload> Uploads(const std::vector<HostCall>& calls) {
-    std::vector<Upload> uploads;
-    for (const HostCall& call : calls) {
-      if (call.function != HostFunction::SetVertexShaderConstant) continue;
-      std::vector<float> values(call.data.size() / sizeof(float));
-      std::memcpy(values.data(), call.data.data(), call.data.size());
-      uploads.push_back({call.arguments[0], call.arguments[2], values});
-    }
-    return uploads;
-  }
-
-  StandInFrame frame_{};
-  StandInObject object_{0, &frame_};
-};
 
 const D3DMATRIX Identity = MatrixOf({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 
@@ -124,5 +71,31 @@ TEST_F(TransformConstantsTest, LightDirectionIsTheOneStoredByThePreviousObject) 
   EXPECT_THAT(first[4].values, testing::ElementsAre(0, 0, 0, 0));
   EXPECT_THAT(second[4].values, testing::ElementsAre(-1, -2, -3, 80));
 }
+
+// c10 to c12 for every kind of view, bit for bit what the routines in use give: d3dx9_31's where the
+// machine has it, the plug-in's own where not. A singular view has no inverse; the routines leave their
+// output as it was, and the plug-in uploads zeros, never what its stack held.
+class ViewInverseTest : public TransformConstantsTest, public testing::WithParamInterface<ViewMatrixCase> {};
+
+TEST_P(ViewInverseTest, UploadsTheInverseOfTheRoutinesInUse) {
+  const float light[3] = {0, 0, 1};
+  GameDevice().view = GetParam().matrix;
+  const std::vector<Upload> uploads = Uploads(RenderObject(Identity, light));
+  ASSERT_EQ(uploads.size(), 5u);
+  ASSERT_EQ(uploads[3].values.size(), 12u);
+  D3DMATRIX inverse{};
+  InverseInUse(&inverse, &GetParam().matrix);
+  std::vector<float> columns;
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 4; ++row) columns.push_back(inverse.m[row][column]);
+  }
+  EXPECT_EQ(uploads[3].values, columns);
+  if (IsSingular(GetParam())) {
+    EXPECT_EQ(uploads[3].values, std::vector<float>(12, 0.0f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewMatrices, ViewInverseTest, testing::ValuesIn(ViewMatrixCases()),
+                         [](const testing::TestParamInfo<ViewMatrixCase>& test) { return test.param.name; });
 
 }  // namespace

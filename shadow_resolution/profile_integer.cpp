@@ -68,6 +68,30 @@ wchar_t* DecodeText(const unsigned char* bytes, DWORD size, int* length) {
   return text;
 }
 
+// The file's bytes, read until a read comes back short, in a buffer that grows as needed; null when the
+// file cannot be read or memory runs out. Its size is never asked for: under Wine that costs several
+// times what reading a whole ini file does, and the plug-in reads it at every thread start and end.
+unsigned char* ReadToTheEnd(HANDLE file, DWORD* size) {
+  constexpr DWORD FirstCapacity = 4096;
+  const HANDLE heap = GetProcessHeap();
+  DWORD capacity = FirstCapacity;
+  auto* bytes = static_cast<unsigned char*>(HeapAlloc(heap, 0, capacity));
+  *size = 0;
+  while (bytes) {
+    DWORD got = 0;
+    if (!ReadFile(file, bytes + *size, capacity - *size, &got, nullptr)) break;
+    *size += got;
+    if (*size < capacity) return bytes;
+    if (capacity > MAXDWORD / 2) break;
+    capacity *= 2;
+    void* larger = HeapReAlloc(heap, 0, bytes, capacity);
+    if (!larger) break;
+    bytes = static_cast<unsigned char*>(larger);
+  }
+  if (bytes) HeapFree(heap, 0, bytes);
+  return nullptr;
+}
+
 // Finds the key as the service does: lines end at CR or LF, "[name]" (up to the line's last ']') starts
 // a section, "name=value" is a key; only the first section of the name counts, and in it the first line
 // of the key's name.
@@ -180,14 +204,11 @@ ProfileInteger ReadProfileInteger(const char* file, const char* section, const c
     return read;
   }
   const HANDLE heap = GetProcessHeap();
-  const DWORD size = GetFileSize(handle, nullptr);
-  auto* bytes =
-      static_cast<unsigned char*>(size == INVALID_FILE_SIZE ? nullptr : HeapAlloc(heap, 0, size + 1));
-  DWORD got = 0;
-  const bool wasRead = bytes && ReadFile(handle, bytes, size, &got, nullptr);
+  DWORD size = 0;
+  unsigned char* bytes = ReadToTheEnd(handle, &size);
   CloseHandle(handle);
   int length = 0;
-  wchar_t* text = wasRead ? DecodeText(bytes, got, &length) : nullptr;
+  wchar_t* text = bytes ? DecodeText(bytes, size, &length) : nullptr;
   if (bytes) HeapFree(heap, 0, bytes);
   if (!text) {
     read.lookup = ProfileLookup::FileUnreadable;

@@ -291,6 +291,9 @@ const IniCase IniCases[] = {
     {"Utf8ByteOrderMark", "\xEF\xBB\xBF[pedshadows]\r\nres=512\r\n", 512},
     {"Utf16LittleEndian", Utf16("[pedshadows]\r\nres=512\r\n", false), 512},
     {"Utf16BigEndian", Utf16("[pedshadows]\r\nres=512\r\n", true), 512},
+    // Larger than the first piece the plug-in reads, and than twice that: the key lies at the end.
+    {"FileOfManyPieces", std::string(20000, ';') + "\n[pedshadows]\nres=384\n", 384},
+    {"FileOfExactlyOnePiece", std::string(4096 - 22, ';') + "\n[pedshadows]\nres=384\n", 384},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, ShadowIniTest, testing::ValuesIn(IniCases),

@@ -12,6 +12,10 @@ std::uintptr_t CallTarget(std::uintptr_t site);
 // Writes into the execute-read code area as a patcher would, putting the protection back afterwards.
 void PatchGameCode(std::uintptr_t at, const std::vector<std::uint8_t>& bytes);
 
+// Points the call whose displacement field lies at `site` at `target`, as another plug-in would while game
+// threads run: the field changes in one store.
+void RetargetCall(std::uintptr_t site, std::uintptr_t target);
+
 struct ProtectionRange {
   std::uintptr_t start;
   std::uintptr_t size;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+
+#include "plugin_module.h"
 
 namespace {
 
@@ -25,12 +28,10 @@ const char* AccessKind(ULONG_PTR kind) {
 // "name.dll+0x1234", or "no module" for an address outside every module (the game's code area is part of
 // the test program).
 void DescribeLocation(const void* address, char* text, int size) {
-  HMODULE module = nullptr;
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  HMODULE module = ModuleAt(at);
   char path[MAX_PATH];
-  if (!GetModuleHandleExA(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          static_cast<const char*>(address), &module) ||
-      GetModuleFileNameA(module, path, MAX_PATH) == 0) {
+  if (!module || !ModuleContains(module, at) || GetModuleFileNameA(module, path, MAX_PATH) == 0) {
     std::snprintf(text, static_cast<std::size_t>(size), "no module");
     return;
   }
@@ -38,9 +39,8 @@ void DescribeLocation(const void* address, char* text, int size) {
   for (const char* c = path; *c; ++c) {
     if (*c == '\\' || *c == '/') name = c + 1;
   }
-  std::snprintf(
-      text, static_cast<std::size_t>(size), "%s+0x%lx", name,
-      static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(address) - reinterpret_cast<ULONG_PTR>(module)));
+  std::snprintf(text, static_cast<std::size_t>(size), "%s+0x%lx", name,
+                static_cast<unsigned long>(at - reinterpret_cast<std::uintptr_t>(module)));
 }
 
 // Runs on the crashing thread, maybe on a broken stack or heap: it formats into its own buffers and writes

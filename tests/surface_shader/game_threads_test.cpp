@@ -2,6 +2,7 @@
 // start and end: every start and end runs both DllMains, which write those sites again, and a page that
 // lost its execute permission for that moment would crash the thread running there.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <sstream>

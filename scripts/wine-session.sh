@@ -13,7 +13,7 @@
 set -euo pipefail
 
 action=$1
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-environment.sh" "$2"
 
 quietly() {
@@ -29,16 +29,20 @@ creating_prefix() {
   return 1
 }
 
-# Boots the prefix in the new server, creating it the first time, which starts Wine's services. A
-# creation cut short (a crash under emulation) leaves a prefix without its 64-bit or 32-bit system DLLs:
-# it is made anew once.
+# Boots the prefix in the new server, creating it the first time, which starts Wine's services, and
+# switches its debugger off (a prefix made by an earlier build included). A creation cut short (a crash
+# under emulation) leaves a prefix without its 64-bit or 32-bit system DLLs: it is made anew once.
 boot_prefix() {
   local attempt
   for attempt in 1 2; do
     quietly "$WINE64" wineboot.exe || true
     while creating_prefix; do sleep 2; done
-    [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] &&
-      [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] && return 0
+    if [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] &&
+      [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+      quietly "$WINE64" reg.exe import "Z:$here/crash-without-debugger.reg" ||
+        echo "wine-session: could not switch off the debugger in $WINEPREFIX; a crash will wait for it" >&2
+      return 0
+    fi
     echo "wine-session: creating the prefix $WINEPREFIX failed (attempt $attempt)" >&2
     quietly wineserver -k || true
     rm -rf "$WINEPREFIX"

@@ -11,20 +11,31 @@ std::uintptr_t CallTarget(std::uintptr_t site) {
   return static_cast<std::uint32_t>(site + sizeof displacement + displacement);
 }
 
-void PatchGameCode(std::uintptr_t at, const std::vector<std::uint8_t>& bytes) {
+namespace {
+
+// Makes `size` bytes at `at` writable, keeping execute permission for threads running there, has `write`
+// write them, and puts the protection back.
+template <typename Write>
+void WriteGameCode(std::uintptr_t at, std::size_t size, Write write) {
   DWORD previous;
-  VirtualProtect(reinterpret_cast<void*>(at), bytes.size(), PAGE_EXECUTE_READWRITE, &previous);
-  std::memcpy(reinterpret_cast<void*>(at), bytes.data(), bytes.size());
+  VirtualProtect(reinterpret_cast<void*>(at), size, PAGE_EXECUTE_READWRITE, &previous);
+  write(reinterpret_cast<void*>(at));
   DWORD scratch;
-  VirtualProtect(reinterpret_cast<void*>(at), bytes.size(), previous, &scratch);
-  FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<void*>(at), bytes.size());
+  VirtualProtect(reinterpret_cast<void*>(at), size, previous, &scratch);
+  FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<void*>(at), size);
 }
 
-void LeadCallTo(std::uintptr_t site, std::uintptr_t target) {
+}  // namespace
+
+void PatchGameCode(std::uintptr_t at, const std::vector<std::uint8_t>& bytes) {
+  WriteGameCode(at, bytes.size(), [&](void* code) { std::memcpy(code, bytes.data(), bytes.size()); });
+}
+
+void RetargetCall(std::uintptr_t site, std::uintptr_t target) {
   const std::uint32_t displacement = Rel32Displacement(site, target);
-  std::vector<std::uint8_t> field(sizeof displacement);
-  std::memcpy(field.data(), &displacement, sizeof displacement);
-  PatchGameCode(site, field);
+  // One 4-byte store: a thread executing the call meanwhile sees the old target or the new one.
+  WriteGameCode(site, sizeof displacement,
+                [&](void* field) { std::memcpy(field, &displacement, sizeof displacement); });
 }
 
 bool operator==(const ProtectionRange& left, const ProtectionRange& right) {

@@ -12,9 +12,9 @@ std::uintptr_t CallTarget(std::uintptr_t site);
 // Writes into the execute-read code area as a patcher would, putting the protection back afterwards.
 void PatchGameCode(std::uintptr_t at, const std::vector<std::uint8_t>& bytes);
 
-// Leads the call whose displacement field lies at `site` to `target`, as another game build or another
-// plug-in would have it, through PatchGameCode.
-void LeadCallTo(std::uintptr_t site, std::uintptr_t target);
+// Points the call whose displacement field lies at `site` at `target`, as another game build or another
+// plug-in would have it, even while game threads run: the field changes in one store.
+void RetargetCall(std::uintptr_t site, std::uintptr_t target);
 
 struct ProtectionRange {
   std::uintptr_t start;

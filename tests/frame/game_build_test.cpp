@@ -74,13 +74,13 @@ struct BuildCase {
 const std::uintptr_t FirstShadowSite = HostShadowRasterCallSites[0];
 
 void TakeSetupAndFirstShadowCall(std::uintptr_t code) {
-  LeadCallTo(HostPipelineSetupCallSite, code);
-  LeadCallTo(FirstShadowSite, code);
+  RetargetCall(HostPipelineSetupCallSite, code);
+  RetargetCall(FirstShadowSite, code);
 }
 
 template <std::size_t Index>
 void LeadShadowCallElsewhere() {
-  LeadCallTo(HostShadowRasterCallSites[Index], HostSetTextureAddress);
+  RetargetCall(HostShadowRasterCallSites[Index], HostSetTextureAddress);
 }
 
 template <std::size_t Index>
@@ -104,7 +104,7 @@ const BuildCase BuildCases[] = {
     {"ShadowCall4LeadsElsewhere", ShadowPlugin, LeadShadowCallElsewhere<4>, ShadowCallElsewhere<4>(),
      nullptr},
     {"SetupCallLeadsIntoData", SurfacePlugin,
-     [] { LeadCallTo(HostPipelineSetupCallSite, HostAmbientColourAddress); },
+     [] { RetargetCall(HostPipelineSetupCallSite, HostAmbientColourAddress); },
      NotRecognised("the call at " + Hex(HostPipelineSetupCallSite - 1) + " reaches " +
                    Hex(HostAmbientColourAddress) + ", which is not executable code"),
      nullptr},
@@ -216,14 +216,14 @@ TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLoggedOnce) {
   expected.push_back(
       SiteLine(FirstShadowSite, "shadow raster", "redirected; it reached code outside any module before"));
   for (int takeover = 0; takeover < 2; ++takeover) {
-    LeadCallTo(FirstShadowSite, other);
+    RetargetCall(FirstShadowSite, other);
     RunThread();
     EXPECT_EQ(CallTarget(FirstShadowSite), hook);
     EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
   }
 
   // Led somewhere no game build leads it, the call is left to whoever did that.
-  LeadCallTo(FirstShadowSite, HostAmbientColourAddress);
+  RetargetCall(FirstShadowSite, HostAmbientColourAddress);
   RunThread();
   EXPECT_EQ(CallTarget(FirstShadowSite), HostAmbientColourAddress);
   expected.push_back(SiteLine(FirstShadowSite, "shadow raster",

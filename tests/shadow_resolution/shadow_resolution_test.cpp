@@ -32,7 +32,7 @@ constexpr std::uint32_t Fourth = 0x55667788;
 
 // Puts the game's own displacement back at a site, as if the plug-in had never written it.
 DWORD WINAPI RestoreGameCall(LPVOID site) {
-  LeadCallTo(reinterpret_cast<std::uintptr_t>(site), HostRasterCreateAddress);
+  RetargetCall(reinterpret_cast<std::uintptr_t>(site), HostRasterCreateAddress);
   return 0;
 }
 

@@ -1,0 +1,260 @@
+// Both plug-ins in a game whose threads keep running the code around the call sites while other threads
+// start and end: every start and end runs both DllMains, which write those sites again, and a page that
+// lost its execute permission for that moment would crash the thread running there.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <sstream>
+#include <string>
+
+#include "game_code.h"
+#include "game_memory.h"
+#include "game_thread.h"
+#include "host_call_trace.h"
+#include "host_game.h"
+#include "plugin_module.h"
+#include "scratch_folder.h"
+#include "stand_in_host.h"
+#include "surface_plugin_fixture.h"
+#include "x86_code.h"
+
+namespace {
+
+constexpr char IniFile[] = "extra_resources/orv_shadows.ini";
+// The sizes the ini takes in turn while threads start and end.
+constexpr int ShadowSizes[] = {256, 512, 1024};
+constexpr int ThreadStarts = 100;
+
+// What the game asks for at a shadow site, and what its raster creation answers: the size it was asked
+// for, width in the high half, and nothing when the depth and flags did not come through.
+constexpr std::uint32_t RequestedWidth = 64;
+constexpr std::uint32_t RequestedHeight = 32;
+constexpr std::uint32_t Depth = 0x11223344;
+constexpr std::uint32_t Flags = 0x55667788;
+constexpr std::uint32_t RasterAnswer(std::uint32_t width, std::uint32_t height) {
+  return width << 16 | height;
+}
+
+// What the game's set-up and the render callback installation both answer for the game's argument.
+constexpr std::uint32_t PipelineInstalled = 0x5E7C0DE5;
+
+bool IsShadowAnswer(std::uint32_t answer) {
+  if (answer == RasterAnswer(RequestedWidth, RequestedHeight)) return true;  // another plug-in's site
+  for (int size : ShadowSizes) {
+    if (answer == RasterAnswer(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size)))
+      return true;
+  }
+  return false;
+}
+
+// A game thread that runs into a call-site page without execute permission faults there, and the game
+// crashes. Here each such fault is counted and the instruction tried again (the writer puts the protection
+// back a moment later), so that the test can say how often it happened; a page that never gets it back
+// crashes the program after a bounded number of tries.
+std::atomic<int> gExecuteFaults{0};
+constexpr int MostExecuteFaults = 100000;
+
+LONG CALLBACK CountExecuteFault(EXCEPTION_POINTERS* pointers) {
+  const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+  if (record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION || record.NumberParameters < 2 ||
+      record.ExceptionInformation[0] != EXCEPTION_EXECUTE_FAULT ||
+      record.ExceptionInformation[1] < GameCodeStart || record.ExceptionInformation[1] >= GameCodeEnd) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  if (gExecuteFaults.fetch_add(1, std::memory_order_relaxed) >= MostExecuteFaults) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  SwitchToThread();
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+class ExecuteFaultCount {
+ public:
+  ExecuteFaultCount() : handler_(AddVectoredExceptionHandler(1, CountExecuteFault)) {
+    gExecuteFaults.store(0, std::memory_order_relaxed);
+  }
+  ~ExecuteFaultCount() { RemoveVectoredExceptionHandler(handler_); }
+  int Count() const { return gExecuteFaults.load(std::memory_order_relaxed); }
+
+ private:
+  void* handler_;
+};
+
+constexpr std::uintptr_t AllSites[] = {HostPipelineSetupCallSite,    HostShadowRasterCallSites[0],
+                                       HostShadowRasterCallSites[1], HostShadowRasterCallSites[2],
+                                       HostShadowRasterCallSites[3], HostShadowRasterCallSites[4]};
+constexpr std::size_t SiteCount = sizeof AllSites / sizeof AllSites[0];
+
+// Another plug-in hooked into the same six calls. It takes a site back by pointing it at its own
+// forwarder, which jumps on to the function the site called in the game as loaded; the forwarders lie in
+// executable memory outside the game's image, as another plug-in's code would.
+class OtherPlugin {
+ public:
+  OtherPlugin() {
+    code_ =
+        static_cast<std::uint8_t*>(VirtualAlloc(nullptr, CodeSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!code_) return;
+    for (std::size_t i = 0; i < SiteCount; ++i) WriteJump(Forwarder(i), CallTarget(AllSites[i]));
+    DWORD previous;
+    VirtualProtect(code_, CodeSize, PAGE_EXECUTE_READ, &previous);
+    FlushInstructionCache(GetCurrentProcess(), code_, CodeSize);
+  }
+  ~OtherPlugin() {
+    if (code_) VirtualFree(code_, 0, MEM_RELEASE);
+  }
+  OtherPlugin(const OtherPlugin&) = delete;
+  OtherPlugin& operator=(const OtherPlugin&) = delete;
+
+  bool Ready() const { return code_ != nullptr; }
+
+  void TakeBackSites() const {
+    for (std::size_t i = 0; i < SiteCount; ++i) RetargetCall(AllSites[i], Forwarder(i));
+  }
+
+  // A thread of the other plug-in: it takes the sites back after the plug-ins' DllMains ran for its
+  // start, so that they write them again at its end.
+  static DWORD WINAPI TakeBackOnThread(LPVOID plugin) {
+    static_cast<const OtherPlugin*>(plugin)->TakeBackSites();
+    return 0;
+  }
+
+ private:
+  static constexpr std::size_t CodeSize = 4096;
+  static constexpr std::size_t ForwarderSize = 8;
+
+  std::uintptr_t Forwarder(std::size_t index) const {
+    return reinterpret_cast<std::uintptr_t>(code_) + index * ForwarderSize;
+  }
+
+  std::uint8_t* code_ = nullptr;
+};
+
+// A game thread that keeps executing the calls at all six sites, checking each call's result, until it
+// is stopped.
+class GameThread {
+ public:
+  GameThread() : thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr)) {}
+  ~GameThread() { Stop(); }
+  GameThread(const GameThread&) = delete;
+  GameThread& operator=(const GameThread&) = delete;
+
+  bool Started() const { return thread_ != nullptr; }
+
+  // Waits until the thread has been through all six sites once.
+  void WaitForFirstRound() const {
+    while (rounds_.load(std::memory_order_relaxed) == 0) Sleep(1);
+  }
+
+  long Rounds() const { return rounds_.load(std::memory_order_relaxed); }
+
+  void Stop() {
+    if (!thread_) return;
+    stop_.store(true, std::memory_order_relaxed);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+
+  // Read once stopped.
+  int WrongResults() const { return wrongResults_; }
+  const std::string& FirstWrongResult() const { return firstWrongResult_; }
+
+ private:
+  static DWORD WINAPI Run(LPVOID self) {
+    static_cast<GameThread*>(self)->RunRounds();
+    return 0;
+  }
+
+  void RunRounds() {
+    while (!stop_.load(std::memory_order_relaxed)) {
+      for (std::uintptr_t site : HostShadowRasterCallSites) {
+        Check(site, HostCallSite(site)(RequestedWidth, RequestedHeight, Depth, Flags), IsShadowAnswer);
+      }
+      Check(HostPipelineSetupCallSite, HostCallSite(HostPipelineSetupCallSite)(PipelineArgument, 0, 0, 0),
+            [](std::uint32_t answer) { return answer == PipelineInstalled; });
+      // The stand-in records every call; nobody reads this thread's.
+      ResetHostCallTrace();
+      rounds_.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+
+  template <typename Expected>
+  void Check(std::uintptr_t site, std::uint32_t answer, Expected expected) {
+    if (expected(answer)) return;
+    if (wrongResults_++ == 0) {
+      std::ostringstream text;
+      text << "the call at site 0x" << std::hex << site << " returned 0x" << answer;
+      firstWrongResult_ = text.str();
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<long> rounds_{0};
+  int wrongResults_ = 0;
+  std::string firstWrongResult_;
+  HANDLE thread_;
+};
+
+void WriteShadowSize(int size) {
+  WriteTextFile(IniFile, "[pedshadows]\nres=" + std::to_string(size) + "\n");
+}
+
+class GameThreadsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnterScratchFolder();
+    SetHostBehaviour(HostFunction::RasterCreate, [](const HostCall& call) {
+      const bool passedOn = call.arguments[2] == Depth && call.arguments[3] == Flags;
+      return passedOn ? RasterAnswer(call.arguments[0], call.arguments[1]) : 0;
+    });
+    const HostBehaviour installed = [](const HostCall& call) {
+      return call.arguments[0] == PipelineArgument ? PipelineInstalled : 0;
+    };
+    SetHostBehaviour(HostFunction::PipelineSetup, installed);
+    SetHostBehaviour(HostFunction::InstallRenderCallback, installed);
+  }
+};
+
+TEST_F(GameThreadsTest, CallSitesKeepRunningWhileThreadsStartAndEnd) {
+  const ExecuteFaultCount executeFaults;
+  OtherPlugin other;
+  ASSERT_TRUE(other.Ready());
+  WriteShadowSize(ShadowSizes[0]);
+  HMODULE shadow = LoadFreshInstance("shadow_resolution.dll");
+  HMODULE surface = LoadFreshInstance("surface_shader.dll");
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_NE(surface, nullptr);
+
+  GameThread game;
+  ASSERT_TRUE(game.Started());
+  game.WaitForFirstRound();
+  const long roundsBefore = game.Rounds();
+  for (int start = 0; start < ThreadStarts; ++start) {
+    WriteShadowSize(ShadowSizes[start % (sizeof ShadowSizes / sizeof ShadowSizes[0])]);
+    // Taken back before the thread starts and again while it runs: both DllMains write at its start and
+    // at its end.
+    other.TakeBackSites();
+    RunThread(OtherPlugin::TakeBackOnThread, &other);
+  }
+  const long roundsDuring = game.Rounds() - roundsBefore;
+  game.Stop();
+
+  EXPECT_EQ(executeFaults.Count(), 0)
+      << "the game thread found a call site's page without execute permission " << executeFaults.Count()
+      << " times in " << ThreadStarts << " thread starts and ends; a game crashes at the first";
+  EXPECT_EQ(game.WrongResults(), 0) << game.FirstWrongResult();
+  EXPECT_GT(roundsDuring, 0) << "the game thread ran no game code while threads started and ended";
+
+  // The game thread's own end was the last: both plug-ins hold their sites again, and their hooks work.
+  EXPECT_TRUE(ModuleContains(surface, CallTarget(HostPipelineSetupCallSite)));
+  EXPECT_EQ(HostCallSite(HostPipelineSetupCallSite)(PipelineArgument, 0, 0, 0), PipelineInstalled);
+  for (std::uintptr_t site : HostShadowRasterCallSites) {
+    EXPECT_TRUE(ModuleContains(shadow, CallTarget(site))) << "site 0x" << std::hex << site;
+    const std::uint32_t answer = HostCallSite(site)(RequestedWidth, RequestedHeight, Depth, Flags);
+    EXPECT_NE(answer, RasterAnswer(RequestedWidth, RequestedHeight)) << "site 0x" << std::hex << site;
+    EXPECT_TRUE(IsShadowAnswer(answer)) << "site 0x" << std::hex << site << " returned 0x" << answer;
+  }
+}
+
+}  // namespace

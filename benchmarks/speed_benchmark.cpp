@@ -123,12 +123,6 @@ std::size_t RecordedHostCalls(HostRenderCallback callback, std::vector<std::uint
   return HostCallTrace().size();
 }
 
-double Median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                   values.end());
-  return values[values.size() / 2];
-}
-
 // What one process measured, in nanoseconds (medians of the runs), and with which routines.
 struct CallbackFigures {
   int usedMatrixLibrary;

@@ -26,12 +26,6 @@ void StartAndEndThread() {
   CloseHandle(thread);
 }
 
-double Median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                   values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 void ReportThreadStartCost(const std::vector<HMODULE>& plugins) {

@@ -1,5 +1,6 @@
 #include "plugin_log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +9,8 @@
 
 namespace {
 
-HANDLE gLog = INVALID_HANDLE_VALUE;
+// DllMain opens and closes it; set-up writes to it on a game thread.
+std::atomic<HANDLE> gLog{INVALID_HANDLE_VALUE};
 
 // Longer lines are cut; none of the plug-ins' lines comes near it but for very long paths.
 constexpr int MostLineLength = 1024;
@@ -37,19 +39,20 @@ void StartPluginLog(HMODULE module, const char* pluginName) {
   if (nameEnd + sizeof extension / sizeof extension[0] > MAX_PATH) return;
   for (DWORD i = 0; i < sizeof extension / sizeof extension[0]; ++i) path[nameEnd + i] = extension[i];
   // Appending only: each line goes to the end as one write, whichever thread writes it.
-  gLog = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
+  gLog.store(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr),
+             std::memory_order_relaxed);
   LogLine("%s %s", pluginName, PLUGIN_VERSION);
 }
 
 void StopPluginLog() {
-  if (gLog == INVALID_HANDLE_VALUE) return;
-  CloseHandle(gLog);
-  gLog = INVALID_HANDLE_VALUE;
+  const HANDLE log = gLog.exchange(INVALID_HANDLE_VALUE, std::memory_order_relaxed);
+  if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
 }
 
 void LogLine(const char* format, ...) {
-  if (gLog == INVALID_HANDLE_VALUE) return;
+  const HANDLE log = gLog.load(std::memory_order_relaxed);
+  if (log == INVALID_HANDLE_VALUE) return;
   char line[MostLineLength + 2];
   va_list arguments;
   va_start(arguments, format);
@@ -59,7 +62,7 @@ void LogLine(const char* format, ...) {
   line[length++] = '\r';
   line[length++] = '\n';
   DWORD written;
-  WriteFile(gLog, line, static_cast<DWORD>(length), &written, nullptr);
+  WriteFile(log, line, static_cast<DWORD>(length), &written, nullptr);
 }
 
 GameFolderPath FullGamePath(const char* relativePath) {

@@ -68,9 +68,13 @@ wchar_t* DecodeText(const unsigned char* bytes, DWORD size, int* length) {
   return text;
 }
 
+// Far beyond any settings file; it keeps every length of the text within an int.
+constexpr DWORD MostFileSize = 64 * 1024 * 1024;
+
 // The file's bytes, read until a read comes back short, in a buffer that grows as needed; null when the
-// file cannot be read or memory runs out. Its size is never asked for: under Wine that costs several
-// times what reading a whole ini file does, and the plug-in reads it at every thread start and end.
+// file cannot be read, is larger than MostFileSize or memory runs out. Its size is never asked for: under
+// Wine that costs several times what reading a whole ini file does, and the plug-in reads it at every
+// thread start and end.
 unsigned char* ReadToTheEnd(HANDLE file, DWORD* size) {
   constexpr DWORD FirstCapacity = 4096;
   const HANDLE heap = GetProcessHeap();
@@ -82,7 +86,7 @@ unsigned char* ReadToTheEnd(HANDLE file, DWORD* size) {
     if (!ReadFile(file, bytes + *size, capacity - *size, &got, nullptr)) break;
     *size += got;
     if (*size < capacity) return bytes;
-    if (capacity > MAXDWORD / 2) break;
+    if (capacity >= MostFileSize) break;
     capacity *= 2;
     void* larger = HeapReAlloc(heap, 0, bytes, capacity);
     if (!larger) break;

@@ -34,7 +34,14 @@ void FindMatrixRoutines() {
   gMatrixRoutinesSought = true;
   HMODULE library = LoadLibraryA(MatrixLibrary);
   if (!library) {
-    LogLine("matrix routines: built in (%s not found)", MatrixLibrary);
+    // A file that is there but no library Windows can load (a 64-bit copy, a damaged download) is not
+    // "not found".
+    const DWORD error = GetLastError();
+    if (error == ERROR_MOD_NOT_FOUND) {
+      LogLine("matrix routines: built in (%s not found)", MatrixLibrary);
+    } else {
+      LogLine("matrix routines: built in (%s could not be loaded, error %lu)", MatrixLibrary, error);
+    }
     return;
   }
   const auto inverse = FindRoutine<MatrixInverseRoutine>(library, InverseName);

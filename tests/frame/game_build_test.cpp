@@ -13,6 +13,7 @@
 #include "game_thread.h"
 #include "host_game.h"
 #include "import_slot.h"
+#include "loader_entry_point.h"
 #include "plugin_log_file.h"
 #include "plugin_module.h"
 #include "scratch_folder.h"
@@ -31,11 +32,7 @@ std::uintptr_t OtherModuleCode() {
   HMODULE module = LoadFreshInstance("base_squatter.dll");
   EXPECT_NE(module, nullptr);
   if (!module) return 0;
-  const auto base = reinterpret_cast<std::uintptr_t>(module);
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* headers =
-      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
-  return base + headers->OptionalHeader.AddressOfEntryPoint;
+  return reinterpret_cast<std::uintptr_t>(module) + ImageHeaders(module)->OptionalHeader.AddressOfEntryPoint;
 }
 
 // Executable code outside any module, as a hooking library's trampoline lies: a page holding a ret.
@@ -47,20 +44,6 @@ std::uintptr_t CodeOutsideAnyModule() {
   DWORD previous;
   VirtualProtect(page, 1, PAGE_EXECUTE_READ, &previous);
   return reinterpret_cast<std::uintptr_t>(page);
-}
-
-std::string Hex(std::uintptr_t address) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(address));
-  return text;
-}
-
-std::string NotRecognised(const std::string& why) {
-  return "game build not recognised: " + why + "; nothing changed";
-}
-
-std::string SiteLine(std::uintptr_t site, const char* purpose, const std::string& outcome) {
-  return "call site " + Hex(site) + " (" + purpose + "): " + outcome;
 }
 
 struct BuildCase {
@@ -85,9 +68,9 @@ void LeadShadowCallElsewhere() {
 
 template <std::size_t Index>
 std::string ShadowCallElsewhere() {
-  return NotRecognised("the call at " + Hex(HostShadowRasterCallSites[Index] - 1) + " reaches " +
-                       Hex(HostSetTextureAddress) + ", not the game's raster creation (" +
-                       Hex(HostRasterCreateAddress) + ")");
+  return NotRecognisedLine("the call at " + CallInstructionAt(HostShadowRasterCallSites[Index]) +
+                           " reaches " + LogAddress(HostSetTextureAddress) +
+                           ", not the game's raster creation (" + LogAddress(HostRasterCreateAddress) + ")");
 }
 
 const BuildCase BuildCases[] = {
@@ -105,13 +88,13 @@ const BuildCase BuildCases[] = {
      nullptr},
     {"SetupCallLeadsIntoData", SurfacePlugin,
      [] { RetargetCall(HostPipelineSetupCallSite, HostAmbientColourAddress); },
-     NotRecognised("the call at " + Hex(HostPipelineSetupCallSite - 1) + " reaches " +
-                   Hex(HostAmbientColourAddress) + ", which is not executable code"),
+     NotRecognisedLine("the call at " + CallInstructionAt(HostPipelineSetupCallSite) + " reaches " +
+                       LogAddress(HostAmbientColourAddress) + ", which is not executable code"),
      nullptr},
     {"ShadowSiteNotBehindACall", ShadowPlugin, [] { PatchGameCode(HostShadowRasterCallSites[2] - 1, {Nop}); },
-     NotRecognised("no call instruction at " + Hex(HostShadowRasterCallSites[2] - 1)), nullptr},
+     NotRecognisedLine("no call instruction at " + CallInstructionAt(HostShadowRasterCallSites[2])), nullptr},
     {"SetupSiteNotBehindACall", SurfacePlugin, [] { PatchGameCode(HostPipelineSetupCallSite - 1, {Nop}); },
-     NotRecognised("no call instruction at " + Hex(HostPipelineSetupCallSite - 1)), nullptr},
+     NotRecognisedLine("no call instruction at " + CallInstructionAt(HostPipelineSetupCallSite)), nullptr},
     {"CallsTakenByAnotherModule", ShadowPlugin, [] { TakeSetupAndFirstShadowCall(OtherModuleCode()); }, "",
      "base_squatter.dll"},
     {"CallsTakenByCodeOutsideAnyModule", SurfacePlugin,
@@ -172,17 +155,18 @@ TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
   } else {
     // A byte of a new displacement may equal the old one, so each changed byte must lie in a field.
     for (std::uintptr_t byte : ChangedCodeBytes(before, loaded))
-      EXPECT_THAT(FieldBytes(), testing::Contains(byte)) << "byte " << Hex(byte);
+      EXPECT_THAT(FieldBytes(), testing::Contains(byte)) << "byte " << LogAddress(byte);
     EXPECT_TRUE(ModuleContains(surface, CallTarget(HostPipelineSetupCallSite)));
     for (std::uintptr_t site : HostShadowRasterCallSites)
-      EXPECT_TRUE(ModuleContains(shadow, CallTarget(site))) << "site " << Hex(site);
+      EXPECT_TRUE(ModuleContains(shadow, CallTarget(site))) << "site " << LogAddress(site);
     const std::string taken = build.takenBy
                                   ? std::string("redirected; it reached ") + build.takenBy + " before"
                                   : std::string("redirected");
-    EXPECT_THAT(surfaceLog, testing::Contains(SiteLine(HostPipelineSetupCallSite, "pipeline set-up", taken)));
+    EXPECT_THAT(surfaceLog,
+                testing::Contains(CallSiteLine(HostPipelineSetupCallSite, "pipeline set-up", taken)));
     for (std::uintptr_t site : HostShadowRasterCallSites) {
-      EXPECT_THAT(shadowLog, testing::Contains(SiteLine(site, "shadow raster",
-                                                        site == FirstShadowSite ? taken : "redirected")));
+      EXPECT_THAT(shadowLog, testing::Contains(CallSiteLine(site, "shadow raster",
+                                                            site == FirstShadowSite ? taken : "redirected")));
     }
   }
 
@@ -213,8 +197,8 @@ TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLoggedOnce) {
   const std::vector<std::string> loaded = LogBeside(shadow, "shadow_resolution.log");
 
   std::vector<std::string> expected = loaded;
-  expected.push_back(
-      SiteLine(FirstShadowSite, "shadow raster", "redirected; it reached code outside any module before"));
+  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
+                                  "redirected; it reached code outside any module before"));
   for (int takeover = 0; takeover < 2; ++takeover) {
     RetargetCall(FirstShadowSite, other);
     RunThread();
@@ -226,11 +210,36 @@ TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLoggedOnce) {
   RetargetCall(FirstShadowSite, HostAmbientColourAddress);
   RunThread();
   EXPECT_EQ(CallTarget(FirstShadowSite), HostAmbientColourAddress);
-  expected.push_back(SiteLine(FirstShadowSite, "shadow raster",
-                              "left untouched: the call at " + Hex(FirstShadowSite - 1) + " reaches " +
-                                  Hex(HostAmbientColourAddress) + ", not the game's raster creation (" +
-                                  Hex(HostRasterCreateAddress) + ")"));
+  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
+                                  "left untouched: the call at " + CallInstructionAt(FirstShadowSite) +
+                                      " reaches " + LogAddress(HostAmbientColourAddress) +
+                                      ", not the game's raster creation (" +
+                                      LogAddress(HostRasterCreateAddress) + ")"));
   EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+}
+
+// Process detach comes when the game ends, or when a loader unloads a plug-in: the DLL may be on its way
+// out of memory, so nothing may point the game's calls at it then, not even calls another plug-in took.
+TEST(GameBuildWhileRunning, ProcessDetachWritesNothing) {
+  EnterScratchFolder();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  HMODULE surface = LoadFreshInstance(SurfacePlugin);
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_NE(surface, nullptr);
+  const std::uintptr_t other = CodeOutsideAnyModule();
+  RetargetCall(FirstShadowSite, other);
+  RetargetCall(HostPipelineSetupCallSite, other);
+  const GameCodeSnapshot before = SnapshotGameCode();
+
+  using EntryPoint = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+  for (HMODULE plugin : {shadow, surface}) {
+    const auto entry = reinterpret_cast<EntryPoint>(LoaderEntryPoint(plugin));
+    ASSERT_NE(entry, nullptr);
+    // Called as the loader calls it when the process ends, and never again: the loader forgets it.
+    SetLoaderEntryPoint(plugin, nullptr);
+    EXPECT_TRUE(entry(plugin, DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1)));
+  }
+  EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsEmpty());
 }
 
 }  // namespace

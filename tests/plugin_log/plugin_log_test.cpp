@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "game_thread.h"
 #include "host_call_trace.h"
 #include "host_game.h"
-#include "module_folder.h"
 #include "plugin_log_file.h"
 #include "plugin_module.h"
 #include "plugin_version.h"
@@ -55,30 +53,12 @@ std::vector<std::string> WithGameFolder(const std::vector<std::string>& lines) {
   return placed;
 }
 
-std::string SiteLine(std::uintptr_t site, const char* purpose, const std::string& outcome) {
-  char line[160];
-  std::snprintf(line, sizeof line, "call site 0x%06X (%s): %s", static_cast<unsigned>(site), purpose,
-                outcome.c_str());
-  return line;
-}
-
 constexpr char Redirected[] = "redirected";
 std::vector<std::string> ShadowSiteLines() {
   std::vector<std::string> lines;
   for (std::uintptr_t site : HostShadowRasterCallSites)
-    lines.push_back(SiteLine(site, "shadow raster", Redirected));
+    lines.push_back(CallSiteLine(site, "shadow raster", Redirected));
   return lines;
-}
-
-// The instruction of a call whose displacement field lies at `site`, as the log names it.
-std::string InstructionAt(std::uintptr_t site) {
-  char address[16];
-  std::snprintf(address, sizeof address, "0x%06X", static_cast<unsigned>(site - 1));
-  return address;
-}
-
-std::string NotRecognised(const std::string& why) {
-  return "game build not recognised: " + why + "; nothing changed";
 }
 
 std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
@@ -87,7 +67,7 @@ std::vector<std::string> Joined(std::vector<std::string> first, const std::vecto
 }
 
 std::string SetupSiteLine(const char* outcome) {
-  return SiteLine(HostPipelineSetupCallSite, "pipeline set-up", outcome);
+  return CallSiteLine(HostPipelineSetupCallSite, "pipeline set-up", outcome);
 }
 
 std::string TextureLine(const char* file, const char* outcome) {
@@ -222,7 +202,7 @@ const LogCase LogCases[] = {
      Nothing,
      SizeTheGameAsks,
      {ShadowLine("128, the default: ") + IniPath + " not found",
-      NotRecognised("no call instruction at " + InstructionAt(HostShadowRasterCallSites[1]))}},
+      NotRecognisedLine("no call instruction at " + CallInstructionAt(HostShadowRasterCallSites[1]))}},
     {"ShadowSiteUnreadable",
      ShadowPlugin,
      [] {
@@ -232,7 +212,8 @@ const LogCase LogCases[] = {
      Nothing,
      SizeTheGameAsks,
      {ShadowLine("128, the default: ") + IniPath + " not found",
-      NotRecognised("the code at " + InstructionAt(HostShadowRasterCallSites[0]) + " cannot be read")}},
+      NotRecognisedLine("the code at " + CallInstructionAt(HostShadowRasterCallSites[0]) +
+                        " cannot be read")}},
     {"TexturesPresent", SurfacePlugin, [] { WriteTextures(DdsCubeFile(), Dds2DFile()); }, RunSetup, 0,
      Joined({SetupSiteLine(Redirected)}, SetupLines("created"))},
     {"TexturesMissing", SurfacePlugin, Nothing, RunSetup, 0,
@@ -299,7 +280,7 @@ const LogCase LogCases[] = {
      [] { PatchGameCode(HostPipelineSetupCallSite - 1, {Nop}); },
      Nothing,
      0,
-     {NotRecognised("no call instruction at " + InstructionAt(HostPipelineSetupCallSite))}},
+     {NotRecognisedLine("no call instruction at " + CallInstructionAt(HostPipelineSetupCallSite))}},
 };
 
 class PluginLogTest : public testing::Test {
@@ -365,9 +346,9 @@ TEST_F(PluginLogTest, AThreadStartOrEndAddsOnlyWhatChanged) {
   std::vector<std::string> expected = loaded;
   for (const std::string& line : WithGameFolder({std::string("shadow size 1024, from ") + IniPath}))
     expected.push_back(line);
-  expected.push_back(
-      SiteLine(HostShadowRasterCallSites[3], "shadow raster",
-               "left untouched: no call instruction at " + InstructionAt(HostShadowRasterCallSites[3])));
+  expected.push_back(CallSiteLine(
+      HostShadowRasterCallSites[3], "shadow raster",
+      "left untouched: no call instruction at " + CallInstructionAt(HostShadowRasterCallSites[3])));
   EXPECT_EQ(LogBeside(module, "shadow_resolution.log"), expected);
 }
 

@@ -146,6 +146,16 @@ Float4 Colour(const float rgb[3], float alpha) {
   return {rgb[0], rgb[1], rgb[2], alpha};
 }
 
+// Whether this run plays a machine without the legacy DirectX runtime: its ctest entry switches Wine's
+// d3dx9_31 off through WINEDLLOVERRIDES ("d3dx9_31=" with no load order after it).
+bool RunsWithoutD3dx9_31() {
+  char overrides[1024];
+  const DWORD length = GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
+  if (length == 0 || length >= sizeof overrides) return false;
+  const std::string text = std::string(";") + overrides + ";";
+  return text.find(";d3dx9_31=;") != std::string::npos;
+}
+
 class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
  protected:
   void SetUp() override {
@@ -158,6 +168,8 @@ class RenderedFrameTest : public testing::TestWithParam<MaterialRowCase> {
     ASSERT_NE(LoadFreshInstance("surface_shader.dll"), nullptr);
     HostRenderCallback callback = RunGamePipelineSetup();
     ASSERT_NE(callback, nullptr);
+    // The program itself never loads d3dx9_31: set-up kept it loaded exactly where the machine has it.
+    EXPECT_EQ(GetModuleHandleA("d3dx9_31.dll") == nullptr, RunsWithoutD3dx9_31());
     scene_ = std::make_unique<PreviewScene>(*renderer_, callback, CellSize);
     renderer_->UsePointSampling();
     IDirect3DDevice9* device = renderer_->Device();

@@ -43,8 +43,21 @@ void DescribeLocation(const void* address, char* text, int size) {
                 static_cast<unsigned long>(at - reinterpret_cast<std::uintptr_t>(module)));
 }
 
+// The test that is running, as "Suite.Test", copied when it starts: the filter must not ask GoogleTest,
+// which takes a lock that the crashing thread or another may hold.
+char gRunningTest[512] = "";
+
+class RunningTestRecorder : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo& test) override {
+    std::snprintf(gRunningTest, sizeof gRunningTest, "%s.%s", test.test_suite_name(), test.name());
+  }
+  void OnTestEnd(const testing::TestInfo&) override { gRunningTest[0] = '\0'; }
+};
+
 // Runs on the crashing thread, maybe on a broken stack or heap: it formats into its own buffers and writes
-// with one system call, takes no lock (the standard streams' included) and ends the process at once.
+// with one system call, takes no lock of GoogleTest's or the standard streams' (only the loader's, to name
+// the module) and ends the process at once.
 LONG WINAPI ReportAndEnd(EXCEPTION_POINTERS* pointers) {
   const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
   char location[MAX_PATH + 16];
@@ -55,10 +68,8 @@ LONG WINAPI ReportAndEnd(EXCEPTION_POINTERS* pointers) {
                   AccessKind(record.ExceptionInformation[0]),
                   static_cast<unsigned long>(record.ExceptionInformation[1]));
   }
-  char running[512] = "while no test ran";
-  if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info()) {
-    std::snprintf(running, sizeof running, "in test %s.%s", test->test_suite_name(), test->name());
-  }
+  char running[sizeof gRunningTest + 16] = "while no test ran";
+  if (gRunningTest[0] != '\0') std::snprintf(running, sizeof running, "in test %s", gRunningTest);
   char text[1024];
   const int length =
       std::snprintf(text, sizeof text, "\ncrash: exception 0x%08lx%s at 0x%08lx (%s) on thread %lu, %s\n",
@@ -77,5 +88,6 @@ LONG WINAPI ReportAndEnd(EXCEPTION_POINTERS* pointers) {
 }  // namespace
 
 void EndProcessOnCrash() {
+  testing::UnitTest::GetInstance()->listeners().Append(new RunningTestRecorder);
   SetUnhandledExceptionFilter(ReportAndEnd);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -19,4 +20,22 @@ std::vector<std::string> LogBeside(HMODULE module, const char* logName) {
     start = end + 2;
   }
   return lines;
+}
+
+std::string LogAddress(std::uintptr_t address) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(address));
+  return text;
+}
+
+std::string CallInstructionAt(std::uintptr_t site) {
+  return LogAddress(site - 1);
+}
+
+std::string CallSiteLine(std::uintptr_t site, const char* purpose, const std::string& outcome) {
+  return "call site " + LogAddress(site) + " (" + purpose + "): " + outcome;
+}
+
+std::string NotRecognisedLine(const std::string& why) {
+  return "game build not recognised: " + why + "; nothing changed";
 }

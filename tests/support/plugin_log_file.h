@@ -3,9 +3,22 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // The lines of `logName` in the folder `module` was loaded from; each line must end in CR LF, as Notepad
 // wants (a failed expectation otherwise).
 std::vector<std::string> LogBeside(HMODULE module, const char* logName);
+
+// An address of the game's code as the log writes it: "0x705B9B".
+std::string LogAddress(std::uintptr_t address);
+
+// The call instruction whose displacement field lies at `site`, as the log names it: its opcode's address.
+std::string CallInstructionAt(std::uintptr_t site);
+
+// What the log says of a call site: "call site 0x705B9B (shadow raster): redirected".
+std::string CallSiteLine(std::uintptr_t site, const char* purpose, const std::string& outcome);
+
+// What each log says of a call that differs from the game build's: "game build not recognised: ...".
+std::string NotRecognisedLine(const std::string& why);

@@ -14,12 +14,6 @@ struct Instance {
 };
 std::vector<Instance> gLoadedInstances;
 
-const IMAGE_NT_HEADERS* ImageHeaders(HMODULE module) {
-  const auto base = reinterpret_cast<std::uintptr_t>(module);
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  return reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
-}
-
 }  // namespace
 
 std::filesystem::path FreshInstanceFolder() {
@@ -62,6 +56,12 @@ void RetireLoadedInstances() {
       SetLoaderEntryPoint(instance.module, nullptr);
   }
   gLoadedInstances.clear();
+}
+
+const IMAGE_NT_HEADERS* ImageHeaders(HMODULE module) {
+  const auto base = reinterpret_cast<std::uintptr_t>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  return reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
 }
 
 bool ModuleContains(HMODULE module, std::uintptr_t address) {

@@ -35,6 +35,9 @@ void OccupyPreferredBase();
 // alone.
 void RetireLoadedInstances();
 
+// The PE headers of a loaded module, as mapped.
+const IMAGE_NT_HEADERS* ImageHeaders(HMODULE module);
+
 bool ModuleContains(HMODULE module, std::uintptr_t address);
 
 // The module that holds `address` right now, or null.

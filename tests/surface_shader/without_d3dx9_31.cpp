@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "builtin_matrix_math.h"
 #include "matrix_routines_in_use.h"
 #include "module_folder.h"
@@ -27,23 +30,44 @@ TEST(WithoutD3dx9_31Test, TheProgramRunsWhereD3dx9_31CannotBeLoaded) {
   if (library) FreeLibrary(library);
 }
 
-// A machine whose d3dx9_31.dll lacks D3DXMatrixInverse. Run in a process of its own that lets Wine load
-// d3dx9_31 only as a file found on the search path (WINEDLLOVERRIDES=d3dx9_31=n), with the folder of
-// such a copy on that path while set-up runs.
-class IncompleteD3dx9_31Test : public TransformConstantsTest {
+// A machine whose d3dx9_31.dll is there but of no use: a copy without D3DXMatrixInverse, or a file that is
+// no library at all. Run in a process of its own that lets Wine load d3dx9_31 only as a file found on the
+// search path (WINEDLLOVERRIDES=d3dx9_31=n), with the folder of such a file on that path while set-up
+// runs.
+struct UselessLibrary {
+  const char* name;
+  std::filesystem::path (*folder)();
+  const char* logLine;
+};
+
+std::filesystem::path NotALibraryFolder() {
+  const std::filesystem::path folder = FreshInstanceFolder();
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "d3dx9_31.dll", std::ios::binary) << "MZ, but a download cut short";
+  return folder;
+}
+
+const UselessLibrary UselessLibraries[] = {
+    {"WithoutInverse", [] { return std::filesystem::path(ProgramFolderFile("d3dx9_31_without_inverse")); },
+     "matrix routines: built in (d3dx9_31.dll has no D3DXMatrixInverse)"},
+    {"NotALibrary", NotALibraryFolder,
+     "matrix routines: built in (d3dx9_31.dll could not be loaded, error 193)"},
+};
+
+class IncompleteD3dx9_31Test : public TransformConstantsTest,
+                               public testing::WithParamInterface<UselessLibrary> {
  protected:
   void SetUp() override {
-    SetDllDirectoryA(ProgramFolderFile("d3dx9_31_without_inverse").c_str());
+    SetDllDirectoryW(GetParam().folder().c_str());
     TransformConstantsTest::SetUp();
-    SetDllDirectoryA(nullptr);
+    SetDllDirectoryW(nullptr);
   }
 };
 
-TEST_F(IncompleteD3dx9_31Test, TheBuiltInRoutinesServeAndTheLogSaysWhy) {
+TEST_P(IncompleteD3dx9_31Test, TheBuiltInRoutinesServeAndTheLogSaysWhy) {
   HMODULE plugin = ModuleAt(reinterpret_cast<std::uintptr_t>(GameRenderCallback().callback));
   ASSERT_NE(plugin, nullptr);
-  EXPECT_THAT(MatrixRoutinesLogLines(plugin),
-              testing::ElementsAre("matrix routines: built in (d3dx9_31.dll has no D3DXMatrixInverse)"));
+  EXPECT_THAT(MatrixRoutinesLogLines(plugin), testing::ElementsAre(GetParam().logLine));
   EXPECT_EQ(GetModuleHandleA("d3dx9_31.dll"), nullptr) << "the plug-in kept a library it does not use";
 
   // Its transpose, which writes nothing, is not used either: c10 to c12 are the built-in inverse's columns.
@@ -60,5 +84,8 @@ TEST_F(IncompleteD3dx9_31Test, TheBuiltInRoutinesServeAndTheLogSaysWhy) {
   }
   EXPECT_EQ(uploads[3].values, columns);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, IncompleteD3dx9_31Test, testing::ValuesIn(UselessLibraries),
+                         [](const testing::TestParamInfo<UselessLibrary>& test) { return test.param.name; });
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "surface_plugin_fixture.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "dds_files.h"
-#include "module_folder.h"
+#include "plugin_log_file.h"
 #include "plugin_module.h"
 #include "scratch_folder.h"
 #include "stand_in_host.h"
@@ -118,10 +117,8 @@ SetupHandles SurfacePluginTest::LoadAndSetUp() {
 }
 
 std::vector<std::string> SurfacePluginTest::MatrixRoutinesLogLines(HMODULE module) {
-  std::ifstream log(ModuleFolder(module) + "surface_shader.log");
   std::vector<std::string> lines;
-  for (std::string line; std::getline(log, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : LogBeside(module, "surface_shader.log")) {
     if (line.rfind("matrix routines:", 0) == 0) lines.push_back(line);
   }
   return lines;

@@ -10,6 +10,13 @@ set(PRODUCT_NAME "Surface shader and shadow resolution plug-ins")
 # The version the log's first line and the release's name carry, from the project's version.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/plugin_version.h.in ${CMAKE_BINARY_DIR}/generated/plugin_version.h)
 
+# How all code of the plug-ins compiles, the static libraries they link included: no C++ exceptions, run-time
+# type information or unwind tables, none of which plain procedural code needs.
+function(plugin_compile_options target)
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables>)
+endfunction()
+
 function(add_plugin target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "IMPORTS")
   set(PLUGIN_NAME ${target})
@@ -19,8 +26,7 @@ function(add_plugin target)
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dll" ALLOWED_IMPORTS "${arg_IMPORTS}")
   project_warnings(${target})
   target_compile_definitions(${target} PRIVATE PLUGIN_NAME="${target}")
-  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti
-                                           -fno-asynchronous-unwind-tables>)
+  plugin_compile_options(${target})
   target_link_options(${target} PRIVATE
     -static -s
     -Wl,--image-base,${PLUGIN_IMAGE_BASE}

@@ -40,6 +40,12 @@ bool IsExecutableMemory(std::uintptr_t address) {
           (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)) != 0;
 }
 
+bool IsCommittedMemory(std::uintptr_t address) {
+  MEMORY_BASIC_INFORMATION region;
+  return VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) == sizeof region &&
+         region.State == MEM_COMMIT;
+}
+
 bool InGameImage(std::uintptr_t address) {
   const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);

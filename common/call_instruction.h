@@ -18,5 +18,8 @@ CallReading ReadCallAt(std::uintptr_t site);
 // Whether `address` lies in committed memory that may be executed.
 bool IsExecutableMemory(std::uintptr_t address);
 
+// Whether `address` lies in committed memory, whatever its protection.
+bool IsCommittedMemory(std::uintptr_t address);
+
 // Whether `address` lies in the image of the process's program (the game), as mapped from its file.
 bool InGameImage(std::uintptr_t address);

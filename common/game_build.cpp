@@ -1,5 +1,7 @@
 #include "game_build.h"
 
+#include <cstring>
+
 #include "host_game.h"
 #include "plugin_log.h"
 
@@ -14,6 +16,35 @@ std::uintptr_t GameTargetOf(std::uintptr_t site) {
 
 unsigned AsNumber(std::uintptr_t address) {
   return static_cast<unsigned>(address);
+}
+
+constexpr int JudgedCalls = 1 + sizeof HostShadowRasterCallSites / sizeof HostShadowRasterCallSites[0];
+
+// How the six calls differ from the game build's: one judgement per call that differs.
+struct Verdict {
+  int differing;
+  char why[JudgedCalls][CallJudgementLength];
+};
+
+bool SameVerdict(const Verdict& a, const Verdict& b) {
+  if (a.differing != b.differing) return false;
+  for (int i = 0; i < a.differing; ++i) {
+    if (std::strcmp(a.why[i], b.why[i]) != 0) return false;
+  }
+  return true;
+}
+
+// Only DllMain reads and writes these, under the loader lock.
+bool gRecognised = false;
+Verdict gLoggedVerdict;
+
+void JudgeCall(std::uintptr_t site, Verdict& verdict) {
+  if (CallIsRedirectable(site, ReadCallAt(site), verdict.why[verdict.differing])) return;
+  ++verdict.differing;
+}
+
+const char* MomentOf(DWORD reason) {
+  return reason == DLL_THREAD_ATTACH ? "a thread start" : "a thread end";
 }
 
 }  // namespace
@@ -33,11 +64,12 @@ bool CallIsRedirectable(std::uintptr_t site, const CallReading& call, char (&why
     FormatText(why, size, "no call instruction at 0x%06X", AsNumber(instruction));
     return false;
   }
-  const bool executable = IsExecutableMemory(call.target);
-  if (executable && !InGameImage(call.target)) return true;  // another plug-in's hook or a trampoline
+  // Another plug-in's hook or a hooking library's trampoline, executable or not: a 32-bit game built
+  // without the NX flag runs with DEP off on client Windows, and older hooks often lie in read-write memory.
+  if (!InGameImage(call.target) && IsCommittedMemory(call.target)) return true;
   const std::uintptr_t gameTarget = GameTargetOf(site);
   if (gameTarget == AnyGameCode) {
-    if (executable) return true;
+    if (InGameImage(call.target) && IsExecutableMemory(call.target)) return true;
     FormatText(why, size, "the call at 0x%06X reaches 0x%06X, which is not executable code",
                AsNumber(instruction), AsNumber(call.target));
     return false;
@@ -48,15 +80,19 @@ bool CallIsRedirectable(std::uintptr_t site, const CallReading& call, char (&why
   return false;
 }
 
-bool RecogniseGameBuild() {
-  bool recognised = true;
-  const auto judge = [&recognised](std::uintptr_t site) {
-    char why[CallJudgementLength];
-    if (CallIsRedirectable(site, ReadCallAt(site), why)) return;
-    LogLine("game build not recognised: %s; nothing changed", why);
-    recognised = false;
-  };
-  judge(HostPipelineSetupCallSite);
-  for (std::uintptr_t site : HostShadowRasterCallSites) judge(site);
-  return recognised;
+bool GameBuildRecognised(DWORD reason) {
+  if (gRecognised || reason == DLL_PROCESS_DETACH) return gRecognised;
+  Verdict verdict{};
+  JudgeCall(HostPipelineSetupCallSite, verdict);
+  for (std::uintptr_t site : HostShadowRasterCallSites) JudgeCall(site, verdict);
+  gRecognised = verdict.differing == 0;
+  if (gRecognised) {
+    if (reason != DLL_PROCESS_ATTACH)
+      LogLine("game build recognised at %s; redirecting its calls now", MomentOf(reason));
+  } else if (!SameVerdict(verdict, gLoggedVerdict)) {
+    for (int i = 0; i < verdict.differing; ++i)
+      LogLine("game build not recognised: %s; nothing changed", verdict.why[i]);
+    gLoggedVerdict = verdict;
+  }
+  return gRecognised;
 }

@@ -5,28 +5,19 @@
 #include "shadow_hooks.h"
 #include "shadow_settings.h"
 
-namespace {
-
-// Judged once, at process attach; only DllMain reads it, under the loader lock.
-bool gGameBuildRecognised = false;
-
-}  // namespace
-
 // Each thread start and end reads the ini again, so an edited size applies to shadow rasters created after
-// the game's next thread start or end, and takes back a shadow call that something else led away. Process
-// detach changes nothing, the DLL may be on its way out of memory.
+// the game's next thread start or end, judges a game build not yet recognised again, and takes back a
+// shadow call that something else led away. Process detach changes nothing, the DLL may be on its way out
+// of memory.
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       StartPluginLog(module, PLUGIN_NAME);
-      LoadShadowSettings();
-      gGameBuildRecognised = RecogniseGameBuild();
-      if (gGameBuildRecognised) InstallShadowHooks();
-      break;
+      [[fallthrough]];
     case DLL_THREAD_ATTACH:
     case DLL_THREAD_DETACH:
       LoadShadowSettings();
-      if (gGameBuildRecognised) InstallShadowHooks();
+      if (GameBuildRecognised(reason)) InstallShadowHooks();
       break;
     case DLL_PROCESS_DETACH:
       StopPluginLog();

@@ -6,31 +6,20 @@
 #include "plugin_log.h"
 #include "surface_pipeline_setup.h"
 
-namespace {
-
-// Judged once, at process attach; only DllMain reads it, under the loader lock.
-bool gGameBuildRecognised = false;
-
-void KeepSetupCallRedirected() {
-  KeepCallRedirected(HostPipelineSetupCallSite, "pipeline set-up",
-                     reinterpret_cast<const void*>(&SetupSurfacePipeline));
-}
-
-}  // namespace
-
-// The game must load the plug-in before it sets up its render pipelines. Thread starts and ends only
-// take the set-up call back if something else led it away; process detach changes nothing, the DLL may
-// be on its way out of memory.
+// The game must load the plug-in before it sets up its render pipelines. Thread starts and ends judge a
+// game build not yet recognised again, and take the set-up call back if something else led it away;
+// process detach changes nothing, the DLL may be on its way out of memory.
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       StartPluginLog(module, PLUGIN_NAME);
-      gGameBuildRecognised = RecogniseGameBuild();
-      if (gGameBuildRecognised) KeepSetupCallRedirected();
-      break;
+      [[fallthrough]];
     case DLL_THREAD_ATTACH:
     case DLL_THREAD_DETACH:
-      if (gGameBuildRecognised) KeepSetupCallRedirected();
+      if (GameBuildRecognised(reason)) {
+        KeepCallRedirected(HostPipelineSetupCallSite, "pipeline set-up",
+                           reinterpret_cast<const void*>(&SetupSurfacePipeline));
+      }
       break;
     case DLL_PROCESS_DETACH:
       StopPluginLog();

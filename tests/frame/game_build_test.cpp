@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_code.h"
+#include "game_memory.h"
 #include "game_thread.h"
 #include "host_game.h"
 #include "import_slot.h"
@@ -35,14 +36,16 @@ std::uintptr_t OtherModuleCode() {
   return reinterpret_cast<std::uintptr_t>(module) + ImageHeaders(module)->OptionalHeader.AddressOfEntryPoint;
 }
 
-// Executable code outside any module, as a hooking library's trampoline lies: a page holding a ret.
-std::uintptr_t CodeOutsideAnyModule() {
+// Code outside any module, as a hooking library's trampoline or an older plug-in's hook lies: a page holding
+// a ret, with the protection its maker gave it. A game without the NX flag runs with DEP off, so a hook in
+// read-write memory runs there too.
+std::uintptr_t CodeOutsideAnyModule(DWORD protection = PAGE_EXECUTE_READ) {
   void* page = VirtualAlloc(nullptr, 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   EXPECT_NE(page, nullptr);
   if (!page) return 0;
   *static_cast<std::uint8_t*>(page) = Ret;
   DWORD previous;
-  VirtualProtect(page, 1, PAGE_EXECUTE_READ, &previous);
+  VirtualProtect(page, 1, protection, &previous);
   return reinterpret_cast<std::uintptr_t>(page);
 }
 
@@ -99,6 +102,18 @@ const BuildCase BuildCases[] = {
      "base_squatter.dll"},
     {"CallsTakenByCodeOutsideAnyModule", SurfacePlugin,
      [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule()); }, "", "code outside any module"},
+    {"CallsTakenByATrampolineInReadWriteExecuteMemory", ShadowPlugin,
+     [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule(PAGE_EXECUTE_READWRITE)); }, "",
+     "code outside any module"},
+    {"CallsTakenByAHookInReadWriteMemory", SurfacePlugin,
+     [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule(PAGE_READWRITE)); }, "",
+     "code outside any module"},
+    {"ShadowSiteOnAPageWithoutExecutePermission", ShadowPlugin,
+     [] {
+       DWORD previous;
+       VirtualProtect(reinterpret_cast<void*>(FirstShadowSite), 1, PAGE_READWRITE, &previous);
+     },
+     NotRecognisedLine(CallInstructionAt(FirstShadowSite) + " is not in the game's code"), nullptr},
 };
 
 // Calls to VirtualProtect from the plug-ins' code: no write into the game's code goes without one.
@@ -216,6 +231,175 @@ TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLoggedOnce) {
                                       ", not the game's raster creation (" +
                                       LogAddress(HostRasterCreateAddress) + ")"));
   EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+}
+
+// A game whose code a copy protection decrypts only after the loader has loaded the plug-ins: until all six
+// calls are the game build's, each thread start and end judges them again, writes nothing and logs a verdict
+// only when it differs; then the calls are redirected from that thread on.
+TEST(GameBuildWhileRunning, ABuildNotYetRecognisedIsJudgedAgainUntilItIs) {
+  EnterScratchFolder();
+  const std::uintptr_t encrypted = HostShadowRasterCallSites[2];
+  const std::uintptr_t encryptedLater = HostShadowRasterCallSites[4];
+  PatchGameCode(encrypted - 1, {Nop});
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  HMODULE surface = LoadFreshInstance(SurfacePlugin);
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_NE(surface, nullptr);
+  const std::string firstVerdict =
+      NotRecognisedLine("no call instruction at " + CallInstructionAt(encrypted));
+  std::vector<std::string> shadowLog = LogBeside(shadow, "shadow_resolution.log");
+  std::vector<std::string> surfaceLog = LogBeside(surface, "surface_shader.log");
+  EXPECT_EQ(shadowLog.back(), firstVerdict);
+  EXPECT_EQ(surfaceLog.back(), firstVerdict);
+
+  RunThread();
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), shadowLog) << "the same verdict told again";
+  EXPECT_EQ(LogBeside(surface, "surface_shader.log"), surfaceLog) << "the same verdict told again";
+
+  // Part of the code decrypted, another call still not: still nothing written, and the new verdict told.
+  PatchGameCode(encrypted - 1, {CallRel32Opcode});
+  PatchGameCode(encryptedLater - 1, {Nop});
+  const GameCodeSnapshot partly = SnapshotGameCode();
+  RunThread();
+  EXPECT_THAT(ChangedCodeBytes(partly, SnapshotGameCode()), testing::IsEmpty());
+  const std::string secondVerdict =
+      NotRecognisedLine("no call instruction at " + CallInstructionAt(encryptedLater));
+  shadowLog.push_back(secondVerdict);
+  surfaceLog.push_back(secondVerdict);
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), shadowLog);
+  EXPECT_EQ(LogBeside(surface, "surface_shader.log"), surfaceLog);
+
+  PatchGameCode(encryptedLater - 1, {CallRel32Opcode});
+  RunThread();
+  const std::string recognised = "game build recognised at a thread start; redirecting its calls now";
+  shadowLog.push_back(recognised);
+  for (std::uintptr_t site : HostShadowRasterCallSites) {
+    EXPECT_TRUE(ModuleContains(shadow, CallTarget(site))) << "site " << LogAddress(site);
+    shadowLog.push_back(CallSiteLine(site, "shadow raster", "redirected"));
+  }
+  EXPECT_TRUE(ModuleContains(surface, CallTarget(HostPipelineSetupCallSite)));
+  surfaceLog.push_back(recognised);
+  surfaceLog.push_back(CallSiteLine(HostPipelineSetupCallSite, "pipeline set-up", "redirected"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), shadowLog);
+  EXPECT_EQ(LogBeside(surface, "surface_shader.log"), surfaceLog);
+}
+
+// Windows (or a security product) may refuse to make a code page writable: a call another plug-in took is
+// then left to it, and the log says so rather than that the call was taken back.
+BOOL WINAPI RefusingVirtualProtect(LPVOID, SIZE_T, DWORD, PDWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST(GameBuildWhileRunning, ACallWhoseProtectionCannotBeChangedIsLeftToItsTaker) {
+  EnterScratchFolder();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(shadow, nullptr);
+  void** slot = ImportSlot(shadow, "KERNEL32.dll", "VirtualProtect");
+  ASSERT_NE(slot, nullptr);
+  ReplaceImport(slot, reinterpret_cast<void*>(&RefusingVirtualProtect));
+  const std::uintptr_t other = CodeOutsideAnyModule();
+  RetargetCall(FirstShadowSite, other);
+  RunThread();
+  EXPECT_EQ(CallTarget(FirstShadowSite), other);
+  const std::vector<std::string> log = LogBeside(shadow, "shadow_resolution.log");
+  EXPECT_EQ(log.back(), CallSiteLine(FirstShadowSite, "shadow raster",
+                                     "left untouched: its memory protection could not be changed"));
+  EXPECT_THAT(log, testing::Not(testing::Contains(testing::HasSubstr("it reached"))));
+}
+
+// Naming the plug-in whose hook a call reached must not hold it in memory: its loader may unload it later.
+TEST(GameBuildWhileRunning, AnotherPluginNamedInTheLogStillUnloads) {
+  EnterScratchFolder();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(shadow, nullptr);
+  HMODULE other = LoadFreshInstance("base_squatter.dll");
+  ASSERT_NE(other, nullptr);
+  const auto otherBase = reinterpret_cast<std::uintptr_t>(other);
+  RetargetCall(FirstShadowSite, otherBase + ImageHeaders(other)->OptionalHeader.AddressOfEntryPoint);
+  RunThread();
+  EXPECT_TRUE(ModuleContains(shadow, CallTarget(FirstShadowSite)));
+  EXPECT_EQ(
+      LogBeside(shadow, "shadow_resolution.log").back(),
+      CallSiteLine(FirstShadowSite, "shadow raster", "redirected; it reached base_squatter.dll before"));
+  ASSERT_TRUE(FreeLibrary(other));
+  EXPECT_EQ(ModuleAt(otherBase), nullptr) << "naming the other plug-in kept it loaded";
+}
+
+// The game's image is what its PE header says. A test makes the header end the image earlier, at `end`, and
+// so has the process's own committed memory past the game's image where it needs it; the header is put
+// back afterwards.
+class GameImageEndingAt {
+ public:
+  explicit GameImageEndingAt(std::uintptr_t end) : size_(SizeOfImage()), original_(*size_) {
+    Write(static_cast<DWORD>(end - reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))));
+  }
+  ~GameImageEndingAt() { Write(original_); }
+  GameImageEndingAt(const GameImageEndingAt&) = delete;
+  GameImageEndingAt& operator=(const GameImageEndingAt&) = delete;
+
+ private:
+  static DWORD* SizeOfImage() {
+    return const_cast<DWORD*>(&ImageHeaders(GetModuleHandleW(nullptr))->OptionalHeader.SizeOfImage);
+  }
+  void Write(DWORD size) {
+    DWORD previous;
+    VirtualProtect(size_, sizeof *size_, PAGE_READWRITE, &previous);
+    *size_ = size;
+    VirtualProtect(size_, sizeof *size_, previous, &previous);
+  }
+
+  DWORD* size_;
+  DWORD original_;
+};
+
+// With the image ending where the game area does, the test program's own code follows right after it: to
+// the plug-ins, committed memory outside the game's image, as another plug-in's hook would be.
+TEST(GameImageEnd, ACallJustPastTheImageIsAnotherPluginsAndOneToItsLastByteAnotherBuilds) {
+  const GameImageEndingAt imageEnd(GameAreaEnd);
+  {
+    EnterScratchFolder();
+    RetargetCall(FirstShadowSite, GameAreaEnd);
+    HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(ModuleContains(shadow, CallTarget(FirstShadowSite)));
+    EXPECT_THAT(LogBeside(shadow, "shadow_resolution.log"),
+                testing::Contains(CallSiteLine(FirstShadowSite, "shadow raster",
+                                               "redirected; it reached game_build_tests.exe before")));
+  }
+  ResetStandInHost();
+  RetireLoadedInstances();
+  {
+    EnterScratchFolder();
+    RetargetCall(FirstShadowSite, GameAreaEnd - 1);
+    HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(CallTarget(FirstShadowSite), GameAreaEnd - 1);
+    EXPECT_THAT(
+        LogBeside(shadow, "shadow_resolution.log"),
+        testing::Contains(NotRecognisedLine(
+            "the call at " + CallInstructionAt(FirstShadowSite) + " reaches " + LogAddress(GameAreaEnd - 1) +
+            ", not the game's raster creation (" + LogAddress(HostRasterCreateAddress) + ")")));
+  }
+}
+
+// In a smaller build those addresses hold other code than the game's: a call instruction there, executable
+// as it may be, is not the game's call.
+TEST(GameImageEnd, CallSitesPastTheImageAreNotTheGamesCode) {
+  EnterScratchFolder();
+  const std::uintptr_t pageSize = 0x1000;
+  const GameImageEndingAt imageEnd(FirstShadowSite & ~(pageSize - 1));
+  const GameCodeSnapshot before = SnapshotGameCode();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  HMODULE surface = LoadFreshInstance(SurfacePlugin);
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsEmpty());
+  for (std::uintptr_t site : HostShadowRasterCallSites) {
+    const std::string verdict = NotRecognisedLine(CallInstructionAt(site) + " is not in the game's code");
+    EXPECT_THAT(LogBeside(shadow, "shadow_resolution.log"), testing::Contains(verdict));
+    EXPECT_THAT(LogBeside(surface, "surface_shader.log"), testing::Contains(verdict));
+  }
 }
 
 // Process detach comes when the game ends, or when a loader unloads a plug-in: the DLL may be on its way

@@ -13,21 +13,22 @@
 namespace {
 
 // The file name of the module holding `address`, or what the player can be told of code outside any.
-void DescribeCodeAt(std::uintptr_t address, char* text, int size) {
+Utf8Text DescribeCodeAt(std::uintptr_t address) {
   HMODULE module;
-  char path[MAX_PATH];
-  if (!GetModuleHandleExA(
+  wchar_t path[MAX_PATH];
+  // The module's reference count stays as it was: the other plug-in must still unload when its loader
+  // frees it.
+  if (!GetModuleHandleExW(
           GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          reinterpret_cast<LPCSTR>(address), &module) ||
-      GetModuleFileNameA(module, path, MAX_PATH) == 0) {
-    lstrcpynA(text, "code outside any module", size);
-    return;
+          reinterpret_cast<LPCWSTR>(address), &module) ||
+      GetModuleFileNameW(module, path, MAX_PATH) == 0) {
+    return InUtf8(L"code outside any module");
   }
-  const char* name = path;
-  for (const char* at = path; *at; ++at) {
-    if (*at == '\\' || *at == '/') name = at + 1;
+  const wchar_t* name = path;
+  for (const wchar_t* at = path; *at; ++at) {
+    if (*at == L'\\' || *at == L'/') name = at + 1;
   }
-  lstrcpynA(text, name, size);
+  return InUtf8(name);
 }
 
 const char* OutcomeText(RedirectOutcome outcome) {
@@ -59,9 +60,8 @@ void KeepCallRedirected(std::uintptr_t site, const char* purpose, const void* ho
   }
   const RedirectOutcome result = RedirectHostCall(site, hook);
   if (result == RedirectOutcome::Redirected && !InGameImage(call.target)) {
-    char before[MAX_PATH];
-    DescribeCodeAt(call.target, before, MAX_PATH);
-    FormatText(outcome, CallSiteOutcomeLength, "redirected; it reached %s before", before);
+    FormatText(outcome, CallSiteOutcomeLength, "redirected; it reached %s before",
+               DescribeCodeAt(call.target).text);
     LogCallSite(site, purpose, outcome);
     return;
   }

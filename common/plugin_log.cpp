@@ -15,6 +15,8 @@ std::atomic<HANDLE> gLog{INVALID_HANDLE_VALUE};
 // Longer lines are cut; none of the plug-ins' lines comes near it but for very long paths.
 constexpr int MostLineLength = 1024;
 
+constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 void FormatArguments(char* text, int size, const char* format, va_list arguments) {
   // msvcrt's _vsnprintf does not terminate a text it had to cut.
   _vsnprintf(text, static_cast<std::size_t>(size - 1), format, arguments);
@@ -39,9 +41,13 @@ void StartPluginLog(HMODULE module, const char* pluginName) {
   if (nameEnd + sizeof extension / sizeof extension[0] > MAX_PATH) return;
   for (DWORD i = 0; i < sizeof extension / sizeof extension[0]; ++i) path[nameEnd + i] = extension[i];
   // Appending only: each line goes to the end as one write, whichever thread writes it.
-  gLog.store(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr),
-             std::memory_order_relaxed);
+  const HANDLE log = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (log != INVALID_HANDLE_VALUE) {
+    DWORD written;
+    WriteFile(log, Utf8ByteOrderMark, sizeof Utf8ByteOrderMark - 1, &written, nullptr);
+  }
+  gLog.store(log, std::memory_order_relaxed);
   LogLine("%s %s", pluginName, PLUGIN_VERSION);
 }
 
@@ -65,16 +71,16 @@ void LogLine(const char* format, ...) {
   WriteFile(log, line, static_cast<DWORD>(length), &written, nullptr);
 }
 
-GameFolderPath FullGamePath(const char* relativePath) {
-  GameFolderPath path;
-  const DWORD length = GetFullPathNameA(relativePath, MAX_PATH, path.text, nullptr);
-  if (length == 0 || length >= MAX_PATH) lstrcpynA(path.text, relativePath, MAX_PATH);
-  return path;
-}
-
 void FormatText(char* text, int size, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   FormatArguments(text, size, format, arguments);
   va_end(arguments);
+}
+
+Utf8Text InUtf8(const wchar_t* text) {
+  Utf8Text utf8;
+  if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.text, sizeof utf8.text, nullptr, nullptr) == 0)
+    utf8.text[0] = '\0';
+  return utf8;
 }

@@ -1,8 +1,9 @@
 // A short log for players beside each plug-in DLL: <the DLL's file name without extension>.log in the
 // folder the DLL was loaded from, started afresh when the process loads the plug-in and appended to
-// afterwards. It writes with Win32 file calls and formats with the C run-time's _vsnprintf, which the
-// run-time has set up before DllMain runs and which loads no DLL, so both are safe under the loader lock.
-// A log that cannot be created means no log, and the plug-in works as before.
+// afterwards, in UTF-8 with a byte order mark, by which every Notepad knows it. It writes with Win32 file
+// calls and formats with the C run-time's _vsnprintf, which the run-time has set up before DllMain runs and
+// which loads no DLL, so both are safe under the loader lock. A log that cannot be created means no log, and
+// the plug-in works as before.
 #pragma once
 
 #include <windows.h>
@@ -21,9 +22,9 @@ void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // so the DLL carries no formatting code of its own.
 void FormatText(char* text, int size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
-// A path relative to the game's working directory as a full path, for a player to find the file by;
-// the relative path itself when the full one does not fit.
-struct GameFolderPath {
-  char text[MAX_PATH];
+// Text from Windows' wide calls (paths, values of the ini) in the log's UTF-8, so that a name in any
+// language shows as it is.
+struct Utf8Text {
+  char text[MAX_PATH * 3];  // a UTF-16 unit takes at most 3 bytes of UTF-8
 };
-GameFolderPath FullGamePath(const char* relativePath);
+Utf8Text InUtf8(const wchar_t* text);

@@ -4,14 +4,16 @@
 
 #include <cstring>
 
+#include "game_folder_path.h"
 #include "plugin_log.h"
-#include "profile_integer.h"
+#include "profile_setting.h"
+#include "settings_file_stamp.h"
 
 namespace {
 
 constexpr char SettingsFile[] = ".//extra_resources//orv_shadows.ini";
-constexpr char SettingsSection[] = "pedshadows";
-constexpr char ResolutionKey[] = "res";
+constexpr wchar_t SettingsSection[] = L"pedshadows";
+constexpr wchar_t ResolutionKey[] = L"res";
 constexpr int DefaultResolution = 128;
 
 // Above this the game may fail to create its shadows: graphics cards of Direct3D 9's time create textures
@@ -20,86 +22,93 @@ constexpr int DefaultResolution = 128;
 // passed on; the log warns.
 constexpr int LargestSafeResolution = 4096;
 
-// One read of the settings file: the size in force and every word the log says of it come from it.
-struct SettingRead {
-  GameFolderPath file;
-  ProfileInteger setting;
-};
+// A file rewritten while it was read is read again, up to this many times in all.
+constexpr int MostReads = 3;
 
-// The read the log last told of. DllMain reads the file at every thread start and end and alone writes
-// this, under the loader lock; the log tells of a change only, so its words are made only then.
-SettingRead gLogged;
+// Room for the line that tells the size and its source.
+constexpr int SettingLineLength = 1024;
 
-bool SameRead(const SettingRead& a, const SettingRead& b) {
-  const int kept = a.setting.valueLength < MostValueKept ? a.setting.valueLength : MostValueKept;
-  return std::strcmp(a.file.text, b.file.text) == 0 && a.setting.lookup == b.setting.lookup &&
-         a.setting.number == b.setting.number && a.setting.valueLength == b.setting.valueLength &&
-         std::memcmp(a.setting.value, b.setting.value, kept * sizeof(wchar_t)) == 0;
-}
+// What the last read was made of, and what the log last said. DllMain alone reads and writes these,
+// under the loader lock.
+GameFolderPath gReadFile;
+FileStamp gReadStamp;
+bool gReadStands = false;  // whether the last read stands for the file while its stamp stays the same
+char gLoggedLine[SettingLineLength];
 
-int ResolutionOf(const ProfileInteger& setting) {
+int ResolutionOf(const ProfileSetting& setting) {
   // "0" or "-512" must not reach the game's raster creation as a size.
-  return setting.number > 0 ? setting.number : DefaultResolution;
+  return setting.lookup == SettingLookup::Found && setting.number > 0 ? setting.number : DefaultResolution;
 }
 
-// The value as the file holds it, in the log's code page, "..." marking a value cut short.
+// The value as the service read it, "..." marking one cut short.
 struct QuotedValue {
-  char text[MostValueKept * 4 + 4];
+  char text[MostValueKept * 3 + 4];
 };
 
-QuotedValue Quoted(const ProfileInteger& setting) {
+QuotedValue Quoted(const ProfileSetting& setting) {
   QuotedValue quoted{};
-  const int kept = setting.valueLength < MostValueKept ? setting.valueLength : MostValueKept;
-  const int length = WideCharToMultiByte(CP_ACP, 0, setting.value, kept, quoted.text,
-                                         static_cast<int>(sizeof quoted.text) - 4, nullptr, nullptr);
-  std::strcpy(quoted.text + length, setting.valueLength > kept ? "..." : "");
+  const int length = WideCharToMultiByte(CP_UTF8, 0, setting.value, -1, quoted.text,
+                                         static_cast<int>(sizeof quoted.text) - 3, nullptr, nullptr);
+  if (length > 0 && setting.valueCut) std::strcpy(quoted.text + length - 1, "...");
   return quoted;
 }
 
 // Whether the value is just the decimal digits of the number read from it.
-bool IsPlainNumber(const ProfileInteger& setting) {
+bool IsPlainNumber(const ProfileSetting& setting) {
   char digits[16];
   FormatText(digits, sizeof digits, "%d", setting.number);
-  const int length = static_cast<int>(std::strlen(digits));
-  if (setting.valueLength != length) return false;
-  for (int i = 0; i < length; ++i) {
-    if (setting.value[i] != static_cast<wchar_t>(digits[i])) return false;
+  const wchar_t* value = setting.value;
+  for (const char* digit = digits; *digit; ++digit, ++value) {
+    if (*value != static_cast<wchar_t>(*digit)) return false;
   }
-  return true;
+  return *value == L'\0';
 }
 
-void LogSetting(const SettingRead& read, int resolution) {
-  const char* file = read.file.text;
-  switch (read.setting.lookup) {
-    case ProfileLookup::FileNotFound:
-      LogLine("shadow size %d, the default: %s not found", resolution, file);
-      break;
-    case ProfileLookup::FileUnreadable:
-      LogLine("shadow size %d, the default: %s could not be read", resolution, file);
-      break;
-    case ProfileLookup::NoSection:
-      LogLine("shadow size %d, the default: no [%s] section in %s", resolution, SettingsSection, file);
-      break;
-    case ProfileLookup::NoKey:
-      LogLine("shadow size %d, the default: no %s= in [%s] of %s", resolution, ResolutionKey, SettingsSection,
-              file);
-      break;
-    case ProfileLookup::EmptyValue:
-      LogLine("shadow size %d, the default: %s= in [%s] of %s has no value", resolution, ResolutionKey,
-              SettingsSection, file);
-      break;
-    case ProfileLookup::Found:
-      if (read.setting.number <= 0) {
-        LogLine("shadow size %d, the default: %s=\"%s\" in %s reads as %d, not a positive size", resolution,
-                ResolutionKey, Quoted(read.setting).text, file, read.setting.number);
-      } else if (IsPlainNumber(read.setting)) {
-        LogLine("shadow size %d, from %s", resolution, file);
+// The line that tells the size in force and where it came from.
+void DescribeSetting(const ProfileSetting& setting, int resolution, const char* file,
+                     char (&line)[SettingLineLength]) {
+  switch (setting.lookup) {
+    case SettingLookup::FileNotFound:
+      FormatText(line, SettingLineLength, "shadow size %d, the default: %s not found", resolution, file);
+      return;
+    case SettingLookup::FileUnreadable:
+      FormatText(line, SettingLineLength, "shadow size %d, the default: %s could not be read", resolution,
+                 file);
+      return;
+    case SettingLookup::NoSection:
+      FormatText(line, SettingLineLength, "shadow size %d, the default: no [pedshadows] section in %s",
+                 resolution, file);
+      return;
+    case SettingLookup::NoKey:
+      FormatText(line, SettingLineLength, "shadow size %d, the default: no res= in [pedshadows] of %s",
+                 resolution, file);
+      return;
+    case SettingLookup::EmptyValue:
+      FormatText(line, SettingLineLength,
+                 "shadow size %d, the default: res= in [pedshadows] of %s has no value", resolution, file);
+      return;
+    case SettingLookup::Found:
+      if (setting.number <= 0) {
+        FormatText(line, SettingLineLength,
+                   "shadow size %d, the default: res=\"%s\" in %s reads as %d, not a positive size",
+                   resolution, Quoted(setting).text, file, setting.number);
+      } else if (IsPlainNumber(setting)) {
+        FormatText(line, SettingLineLength, "shadow size %d, from %s", resolution, file);
       } else {
-        LogLine("shadow size %d, from %s=\"%s\" in %s", resolution, ResolutionKey, Quoted(read.setting).text,
-                file);
+        FormatText(line, SettingLineLength, "shadow size %d, from res=\"%s\" in %s", resolution,
+                   Quoted(setting).text, file);
       }
-      break;
+      return;
   }
+}
+
+// Tells the size and its source when the words differ from what the log said last.
+void LogSetting(const ProfileSetting& setting, int resolution, const wchar_t* file) {
+  char line[SettingLineLength];
+  DescribeSetting(setting, resolution, InUtf8(file).text, line);
+  if (std::strcmp(line, gLoggedLine) == 0) return;
+  std::strcpy(gLoggedLine, line);
+  LogLine("%s", line);
   if (resolution > LargestSafeResolution) {
     LogLine(
         "warning: shadow size %d is above %d, the largest many graphics cards can create; five rasters "
@@ -108,17 +117,50 @@ void LogSetting(const SettingRead& read, int resolution) {
   }
 }
 
+// Reads the setting, again while the file changes under the read, so that the number and the words come
+// from the same content. Missing, the file is not asked for: the service answers the default.
+ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) {
+  ProfileSetting setting{};
+  for (int read = 1;; ++read) {
+    FILETIME readAt;
+    GetSystemTimeAsFileTime(&readAt);
+    if (IsMissing(stamp)) {
+      setting = ProfileSetting{};
+      setting.lookup = SettingLookup::FileNotFound;
+      setting.number = DefaultResolution;
+    } else {
+      setting = ReadProfileSetting(file, SettingsSection, ResolutionKey, DefaultResolution);
+    }
+    const FileStamp after = StampOf(file);
+    if (SameStamp(after, stamp)) {
+      // The hold of another program on the file ends without changing its stamp.
+      stands = StampSettledAt(stamp, readAt) && setting.lookup != SettingLookup::FileUnreadable;
+      return setting;
+    }
+    stamp = after;
+    if (read == MostReads) {
+      stands = false;
+      return setting;
+    }
+  }
+}
+
 }  // namespace
 
 std::atomic<int> ShadowResolution{DefaultResolution};
 
 void LoadShadowSettings() {
-  SettingRead read;
-  read.file = FullGamePath(SettingsFile);
-  read.setting = ReadProfileInteger(read.file.text, SettingsSection, ResolutionKey, DefaultResolution);
-  const int resolution = ResolutionOf(read.setting);
+  const GameFolderPath file = FullGamePath(SettingsFile);
+  FileStamp stamp = StampOf(file.text);
+  // Nothing changed: no read, which costs far more than the stamp under the loader lock of every thread
+  // start and end.
+  if (gReadStands && SameStamp(stamp, gReadStamp) && lstrcmpW(file.text, gReadFile.text) == 0) return;
+  bool stands = false;
+  const ProfileSetting setting = ReadSetting(file.text, stamp, stands);
+  const int resolution = ResolutionOf(setting);
   ShadowResolution.store(resolution, std::memory_order_relaxed);
-  if (SameRead(read, gLogged)) return;
-  gLogged = read;
-  LogSetting(read, resolution);
+  gReadFile = file;
+  gReadStamp = stamp;
+  gReadStands = stands;
+  LogSetting(setting, resolution, file.text);
 }

@@ -1,5 +1,6 @@
 #include "surface_pipeline_setup.h"
 
+#include "game_folder_path.h"
 #include "host_game.h"
 #include "host_records.h"
 #include "matrix_routines.h"
@@ -24,7 +25,7 @@ constexpr int StreamCloseFlags = 0;
 // opened stream is closed whether or not its raster could be read, so no file stays open. The log says
 // which step, if any, failed.
 HostTexture* LoadHostTexture(const char* path) {
-  const GameFolderPath file = FullGamePath(path);
+  const Utf8Text file = InUtf8(FullGamePath(path).text);
   HostStream* stream = hostStreamOpen(StreamOpenMode, StreamOpenAccess, path);
   if (!stream) {
     LogLine("texture %s: not found", file.text);

@@ -12,7 +12,10 @@ std::vector<std::string> LogBeside(HMODULE module, const char* logName) {
   std::ifstream file(ModuleFolder(module) + logName, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
+  if (text.empty()) return lines;
+  const std::string byteOrderMark = "\xEF\xBB\xBF";
+  EXPECT_EQ(text.substr(0, byteOrderMark.size()), byteOrderMark) << "the log does not start as UTF-8";
+  for (std::size_t start = byteOrderMark.size(); start < text.size();) {
     const std::size_t end = text.find("\r\n", start);
     EXPECT_NE(end, std::string::npos) << "a line without CR LF at the end of the log";
     if (end == std::string::npos) break;

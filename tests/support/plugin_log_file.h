@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// The lines of `logName` in the folder `module` was loaded from; each line must end in CR LF, as Notepad
-// wants (a failed expectation otherwise).
+// The lines of `logName` in the folder `module` was loaded from, in UTF-8; the log must start with UTF-8's
+// byte order mark and each line end in CR LF, as Notepad wants (a failed expectation otherwise).
 std::vector<std::string> LogBeside(HMODULE module, const char* logName);
 
 // An address of the game's code as the log writes it: "0x705B9B".

@@ -1,0 +1,31 @@
+// One integer setting of an ini file as Windows' profile service reads it (GetPrivateProfileIntW), with
+// what the service says of it for the log: its value as text, and whether the section and the key are
+// there. Only whether the file can be found and opened comes from the file system.
+#pragma once
+
+// What the service found, from the file on.
+enum class SettingLookup {
+  FileNotFound,    // no such file (or folder)
+  FileUnreadable,  // the file is there but could not be opened, e.g. held open without sharing
+  NoSection,
+  NoKey,
+  EmptyValue,
+  Found,
+};
+
+// Enough of a value to quote it in a log line; the rest of a longer one is left out.
+constexpr int MostValueKept = 128;
+
+struct ProfileSetting {
+  SettingLookup lookup;
+  int number;  // what GetPrivateProfileIntW answered: the default unless Found
+  // Found and EmptyValue: the value as the service reads it (GetPrivateProfileStringW), cut to
+  // MostValueKept - 1 characters, and whether it was cut.
+  wchar_t value[MostValueKept];
+  bool valueCut;
+};
+
+// Reads `key` of `[section]` in the ini file at `path` (a full path). The service may keep a copy of the file
+// it read last; it is let go first, so an edit that left the file's time as it was is read too.
+ProfileSetting ReadProfileSetting(const wchar_t* path, const wchar_t* section, const wchar_t* key,
+                                  int defaultValue);

@@ -47,11 +47,12 @@ HostTexture* LoadHostTexture(const char* path) {
   return texture;
 }
 
-// Judged by what the game's creation call reports, a Direct3D result, and by the handle it wrote: a
-// game that keeps its objects may hand back the handle of an earlier set-up, and a failed call leaves
-// the handle as it was.
-void LogCreation(const char* what, int result, HostHandle handle) {
-  LogLine("%s: %s", what, SUCCEEDED(result) && handle ? "created" : "not created, the game refused it");
+// Judged by the handle the game's creation wrote into `created`, which started null: what the call returns
+// is not relied on, since the game need not return a Direct3D result. A creation that wrote none leaves
+// the kept handle as it was (an earlier set-up's, or null).
+void KeepCreated(const char* what, HostHandle created, HostHandle* kept) {
+  if (created) *kept = created;
+  LogLine("%s: %s", what, created ? "created" : "not created, the game refused it");
 }
 
 }  // namespace
@@ -60,12 +61,15 @@ std::uint32_t __cdecl SetupSurfacePipeline(void* pipelineArgument) {
   // A reload replaces both textures, a failed one with null: the game may have freed the earlier record.
   gCubeMapTexture = LoadHostTexture(CubeMapPath);
   gNormalMapTexture = LoadHostTexture(NormalMapPath);
-  int result = hostCreateVertexShader(SurfaceVertexShaderCode, &gSurfaceVertexShader);
-  LogCreation("vertex shader", result, gSurfaceVertexShader);
-  result = hostCreatePixelShader(SurfacePixelShaderCode, &gSurfacePixelShader);
-  LogCreation("pixel shader", result, gSurfacePixelShader);
-  result = hostCreateVertexDeclaration(SurfaceVertexDeclaration, &gSurfaceVertexDecl);
-  LogCreation("vertex declaration", result, gSurfaceVertexDecl);
+  HostHandle vertexShader = nullptr;
+  hostCreateVertexShader(SurfaceVertexShaderCode, &vertexShader);
+  KeepCreated("vertex shader", vertexShader, &gSurfaceVertexShader);
+  HostHandle pixelShader = nullptr;
+  hostCreatePixelShader(SurfacePixelShaderCode, &pixelShader);
+  KeepCreated("pixel shader", pixelShader, &gSurfacePixelShader);
+  HostHandle declaration = nullptr;
+  hostCreateVertexDeclaration(SurfaceVertexDeclaration, &declaration);
+  KeepCreated("vertex declaration", declaration, &gSurfaceVertexDecl);
   FindMatrixRoutines();
   return hostInstallRenderCallback(pipelineArgument, SurfaceRenderCallback);
 }

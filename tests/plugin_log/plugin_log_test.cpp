@@ -275,6 +275,29 @@ const LogCase LogCases[] = {
      0,
      Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")),
             LaterSetupLines("not created, the game refused it"))},
+    // The game's creations need not return a Direct3D result: the handle each wrote is what counts.
+    {"ShadersMadeWhateverTheGameReturns", SurfacePlugin,
+     [] {
+       WriteTextures(DdsCubeFile(), Dds2DFile());
+       for (HostFunction function : Creations) {
+         SetHostBehaviour(function, [](const HostCall& call) {
+           static int made;
+           WriteOut(call.arguments[1], static_cast<HostHandle>(&made));
+           return 0xFFFFFFFFu;
+         });
+       }
+     },
+     RunSetup, 0, Joined({SetupSiteLine(Redirected)}, SetupLines("created"))},
+    {"SecondSetupMakesNothingThoughTheGameReportsSuccess", SurfacePlugin,
+     [] { WriteTextures(DdsCubeFile(), Dds2DFile()); },
+     [] {
+       RunSetup();
+       for (HostFunction function : Creations) SetHostBehaviour(function, [](const HostCall&) { return 0u; });
+       RunSetup();
+     },
+     0,
+     Joined(Joined({SetupSiteLine(Redirected)}, SetupLines("created")),
+            LaterSetupLines("not created, the game refused it"))},
     {"SetupSiteNotACall",
      SurfacePlugin,
      [] { PatchGameCode(HostPipelineSetupCallSite - 1, {Nop}); },

@@ -12,6 +12,7 @@
 #include "matrix_routines_in_use.h"
 #include "plugin_module.h"
 #include "scratch_folder.h"
+#include "stack_words.h"
 #include "stand_in_host.h"
 #include "surface_plugin_fixture.h"
 #include "surface_shader_code.h"
@@ -208,6 +209,38 @@ TEST_F(SurfacePluginTest, ASecondSetupReplacesAllFiveHandles) {
   EXPECT_NE(second.pixelShader, first.pixelShader);
   EXPECT_NE(second.declaration, first.declaration);
   ExpectCallbackBinds(second);
+}
+
+// What the game's creations return is not relied on, only the handle each wrote: a game whose creations
+// answer something other than a Direct3D result has its objects bound all the same, and one that reports
+// success without writing a handle leaves the earlier set-up's objects in place.
+TEST_F(SurfacePluginTest, TheHandlesTheGameWroteCountWhateverItsCreationsReturn) {
+  const SetupHandles first = LoadAndSetUp();
+  constexpr HostFunction Creations[] = {HostFunction::CreateVertexShader, HostFunction::CreatePixelShader,
+                                        HostFunction::CreateVertexDeclaration};
+  static int made[3];
+  for (int i = 0; i < 3; ++i) {
+    SetHostBehaviour(Creations[i], [i](const HostCall& call) {
+      WriteOut(call.arguments[1], static_cast<HostHandle>(&made[i]));
+      return 0xFFFFFFFFu;
+    });
+  }
+  // The textures are the latest set-up's; the objects the game made are those it wrote.
+  const auto setUp = [] {
+    ResetHostCallTrace();
+    RunSetup();
+    SetupHandles handles = HandlesOfSetup(HostCallTrace(), HostCallResults());
+    handles.vertexShader = &made[0];
+    handles.pixelShader = &made[1];
+    handles.declaration = &made[2];
+    return handles;
+  };
+  const SetupHandles second = setUp();
+  EXPECT_NE(second.vertexShader, first.vertexShader);
+  ExpectCallbackBinds(second);
+
+  for (HostFunction creation : Creations) SetHostBehaviour(creation, [](const HostCall&) { return 0u; });
+  ExpectCallbackBinds(setUp());
 }
 
 TEST_F(SurfacePluginTest, AFailedReloadLeavesThatTextureNullNotTheEarlierOne) {

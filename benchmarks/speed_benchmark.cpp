@@ -321,7 +321,7 @@ void ReportCallback(const CallbackFigures& first, const CallbackFigures& second)
 
 void ReportPluginSize(const char* fileName) {
   WIN32_FILE_ATTRIBUTE_DATA attributes;
-  if (!GetFileAttributesExA(ProgramFolderFile(fileName).c_str(), GetFileExInfoStandard, &attributes)) {
+  if (!GetFileAttributesExW(ProgramFolderFile(fileName).c_str(), GetFileExInfoStandard, &attributes)) {
     Fail("a plug-in DLL is missing beside the benchmark");
   }
   const unsigned long size = attributes.nFileSizeLow;

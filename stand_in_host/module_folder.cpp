@@ -1,13 +1,11 @@
 #include "module_folder.h"
 
-std::string ModuleFolder(HMODULE module) {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
-  std::string folder(path, length);
-  folder.erase(folder.find_last_of("\\/") + 1);
-  return folder;
+std::filesystem::path ModuleFolder(HMODULE module) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+  return std::filesystem::path(std::wstring(path, length)).parent_path();
 }
 
-std::string ProgramFolderFile(const char* fileName) {
-  return ModuleFolder(nullptr) + fileName;
+std::filesystem::path ProgramFolderFile(const char* fileName) {
+  return ModuleFolder(nullptr) / fileName;
 }

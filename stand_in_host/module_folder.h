@@ -3,10 +3,11 @@
 
 #include <windows.h>
 
-#include <string>
+#include <filesystem>
 
-// The folder a module was loaded from (null: the running program), with a trailing separator.
-std::string ModuleFolder(HMODULE module);
+// The folder a module was loaded from (null: the running program), named as Windows names it in UTF-16,
+// so that a folder named in any language is found.
+std::filesystem::path ModuleFolder(HMODULE module);
 
 // Full path of a file in the folder of the running program.
-std::string ProgramFolderFile(const char* fileName);
+std::filesystem::path ProgramFolderFile(const char* fileName);

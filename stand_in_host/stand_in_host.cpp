@@ -66,5 +66,5 @@ HostCallSiteFunction HostCallSite(std::uintptr_t site) {
 }
 
 HMODULE LoadPlugin(const char* fileName) {
-  return LoadLibraryA(ProgramFolderFile(fileName).c_str());
+  return LoadLibraryW(ProgramFolderFile(fileName).c_str());
 }

@@ -21,6 +21,7 @@
 #include "plugin_log_file.h"
 #include "plugin_module.h"
 #include "plugin_version.h"
+#include "profile_service.h"
 #include "scratch_folder.h"
 #include "stack_words.h"
 #include "stand_in_host.h"
@@ -136,6 +137,19 @@ constexpr int RequestedWidth = 64;
 constexpr int RequestedHeight = 32;
 constexpr int SizeTheGameAsks = -1;
 
+// The size a shadow raster creation gets at the last site, which no row makes other than a call of the
+// game's raster creation; SizeTheGameAsks when the plug-in changed nothing.
+void ExpectShadowSize(int size) {
+  ResetHostCallTrace();
+  HostCallSite(HostShadowRasterCallSites[4])(RequestedWidth, RequestedHeight, 3, 4);
+  const bool unchanged = size == SizeTheGameAsks;
+  const auto width = static_cast<std::uint32_t>(unchanged ? RequestedWidth : size);
+  const auto height = static_cast<std::uint32_t>(unchanged ? RequestedHeight : size);
+  EXPECT_THAT(HostCallTrace(),
+              testing::ElementsAre(HostCall{HostFunction::RasterCreate, {width, height, 3, 4}, {}, {}}))
+      << "the size that reached the game";
+}
+
 struct LogCase {
   const char* name;
   const char* plugin;
@@ -159,28 +173,12 @@ const LogCase LogCases[] = {
      },
      Nothing, 128,
      Joined({ShadowLine("128, the default: ") + IniPath + " could not be read"}, ShadowSiteLines())},
-    {"IniNegative", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=-5\n"); }, Nothing, 128,
-     Joined({ShadowLine("128, the default: res=\"-5\" in ") + IniPath + " reads as -5, not a positive size"},
-            ShadowSiteLines())},
-    {"IniNotANumber", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=abc\n"); }, Nothing, 128,
-     Joined({ShadowLine("128, the default: res=\"abc\" in ") + IniPath + " reads as 0, not a positive size"},
-            ShadowSiteLines())},
-    {"IniWrapsToNegative", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=3000000000\n"); }, Nothing, 128,
-     Joined({ShadowLine("128, the default: res=\"3000000000\" in ") + IniPath +
-             " reads as -1294967296, not a positive size"},
-            ShadowSiteLines())},
-    {"IniTrailingLetters", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=12abc\n"); }, Nothing, 12,
-     Joined({ShadowLine("12, from res=\"12abc\" in ") + IniPath}, ShadowSiteLines())},
-    {"IniThousandsSeparator", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=1,024\n"); }, Nothing, 1,
-     Joined({ShadowLine("1, from res=\"1,024\" in ") + IniPath}, ShadowSiteLines())},
-    {"IniHex", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=0x20\n"); }, Nothing, 32,
-     Joined({ShadowLine("32, from res=\"0x20\" in ") + IniPath}, ShadowSiteLines())},
     {"IniAboveTheWarningSize", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=8192\n"); }, Nothing, 8192,
      Joined({ShadowLine("8192, from ") + IniPath, Warning(8192)}, ShadowSiteLines())},
-    {"IniWrapsToPositive", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=99999999999\n"); }, Nothing,
-     1215752191,
-     Joined({ShadowLine("1215752191, from res=\"99999999999\" in ") + IniPath, Warning(1215752191)},
-            ShadowSiteLines())},
+    {"IniAtTheWarningSize", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=4096\n"); }, Nothing, 4096,
+     Joined({ShadowLine("4096, from ") + IniPath}, ShadowSiteLines())},
+    {"IniJustAboveTheWarningSize", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=4097\n"); }, Nothing, 4097,
+     Joined({ShadowLine("4097, from ") + IniPath, Warning(4097)}, ShadowSiteLines())},
     {"IniEmptyValue", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=\n"); }, Nothing, 128,
      Joined({ShadowLine("128, the default: res= in [pedshadows] of ") + IniPath + " has no value"},
             ShadowSiteLines())},
@@ -188,14 +186,6 @@ const LogCase LogCases[] = {
      Joined({ShadowLine("128, the default: no [pedshadows] section in ") + IniPath}, ShadowSiteLines())},
     {"IniWithoutTheKey", ShadowPlugin, [] { WriteIni("[pedshadows]\nresolution=512\n"); }, Nothing, 128,
      Joined({ShadowLine("128, the default: no res= in [pedshadows] of ") + IniPath}, ShadowSiteLines())},
-    {"IniEditedBetweenTwoThreadStarts", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=256\n"); },
-     [] {
-       WriteIni("[pedshadows]\nres=0x200\n");
-       RunThread();
-     },
-     512,
-     Joined(Joined({ShadowLine("256, from ") + IniPath}, ShadowSiteLines()),
-            {ShadowLine("512, from res=\"0x200\" in ") + IniPath})},
     {"ShadowSiteNotACall",
      ShadowPlugin,
      [] { PatchGameCode(HostShadowRasterCallSites[1] - 1, {Nop}); },
@@ -340,20 +330,99 @@ TEST_P(PluginLogCaseTest, SaysWhatBecameOfEachPart) {
   std::vector<std::string> expected = {FirstLine(logCase.plugin)};
   for (const std::string& line : WithGameFolder(logCase.lines)) expected.push_back(line);
   EXPECT_THAT(LogBeside(module, LogName(logCase.plugin).c_str()), testing::ElementsAreArray(expected));
-  if (logCase.shadowSize == 0) return;
-  // The last site, which no row makes other than a call of the game's raster creation.
-  ResetHostCallTrace();
-  HostCallSite(HostShadowRasterCallSites[4])(RequestedWidth, RequestedHeight, 3, 4);
-  const bool unchanged = logCase.shadowSize == SizeTheGameAsks;
-  const auto width = static_cast<std::uint32_t>(unchanged ? RequestedWidth : logCase.shadowSize);
-  const auto height = static_cast<std::uint32_t>(unchanged ? RequestedHeight : logCase.shadowSize);
-  EXPECT_THAT(HostCallTrace(),
-              testing::ElementsAre(HostCall{HostFunction::RasterCreate, {width, height, 3, 4}, {}, {}}))
-      << "the size that reached the game";
+  if (logCase.shadowSize != 0) ExpectShadowSize(logCase.shadowSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, PluginLogCaseTest, testing::ValuesIn(LogCases),
                          [](const testing::TestParamInfo<LogCase>& test) { return test.param.name; });
+
+// What the log says of a value that is not just the digits of a size: the number is what this system's
+// profile service reads, asked here, and the line quotes the value whenever it is not those digits.
+std::vector<std::string> ValueLines(const std::string& value) {
+  const int read = ServiceReadingOf(value);
+  const std::string size = std::to_string(read);
+  if (read <= 0) {
+    return {ShadowLine("128, the default: res=\"" + value + "\" in ") + IniPath + " reads as " + size +
+            ", not a positive size"};
+  }
+  std::vector<std::string> lines = {value == size
+                                        ? ShadowLine(size + ", from ") + IniPath
+                                        : ShadowLine(size + ", from res=\"" + value + "\" in ") + IniPath};
+  if (read > 4096) lines.push_back(Warning(read));
+  return lines;
+}
+
+struct ValueCase {
+  const char* name;
+  const char* value;
+  const char* edited;  // the value at the next thread start; null: none
+};
+
+void PrintTo(const ValueCase& valueCase, std::ostream* out) {
+  *out << valueCase.name;
+}
+
+const ValueCase ValueCases[] = {
+    {"TrailingLetters", "12abc", nullptr},
+    {"ThousandsSeparator", "1,024", nullptr},
+    {"Hex", "0x20", nullptr},
+    {"Negative", "-5", nullptr},
+    {"NotANumber", "abc", nullptr},
+    {"WrapsToNegative", "3000000000", nullptr},
+    {"WrapsToPositive", "99999999999", nullptr},
+    {"EditedBetweenTwoThreadStarts", "256", "0x200"},
+    // The same size, and a value of the same length that differs only at its end.
+    {"EndEditedBetweenTwoThreadStarts", "12abc", "12abd"},
+};
+
+class PluginLogValueTest : public PluginLogTest, public testing::WithParamInterface<ValueCase> {};
+
+TEST_P(PluginLogValueTest, SaysWhatTheProfileServiceMadeOfTheValue) {
+  const ValueCase& valueCase = GetParam();
+  WriteIni(("[pedshadows]\nres=" + std::string(valueCase.value) + "\n").c_str());
+  HMODULE module = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(module, nullptr);
+  std::vector<std::string> expected = Joined(ValueLines(valueCase.value), ShadowSiteLines());
+  if (valueCase.edited) {
+    WriteIni(("[pedshadows]\nres=" + std::string(valueCase.edited) + "\n").c_str());
+    RunThread();
+    expected = Joined(expected, ValueLines(valueCase.edited));
+  }
+  expected = Joined({FirstLine(ShadowPlugin)}, WithGameFolder(expected));
+  EXPECT_THAT(LogBeside(module, "shadow_resolution.log"), testing::ElementsAreArray(expected));
+  ExpectShadowSize(ShadowSizeTheServiceReads(IniFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PluginLogValueTest, testing::ValuesIn(ValueCases),
+                         [](const testing::TestParamInfo<ValueCase>& test) { return test.param.name; });
+
+// A game folder whose name holds letters of no single code page, the DLLs loaded from it: the size from the
+// file reaches the game, also after a thread start, and the logs show the folder's real name.
+TEST_F(PluginLogTest, AGameFolderNamedInAnyLanguageIsReadAndNamedAsItIs) {
+  const std::filesystem::path game =
+      std::filesystem::current_path() / L"\u0418\u0433\u0440\u044b \u6e38\u620f";
+  std::filesystem::create_directories(game);
+  std::filesystem::current_path(game);
+  WriteIni("[pedshadows]\nres=512\n");
+  WriteTextures(DdsCubeFile(), Dds2DFile());
+  HMODULE shadow = LoadInstanceAs(ShadowPlugin, game / ShadowPlugin);
+  HMODULE surface = LoadInstanceAs(SurfacePlugin, game / SurfacePlugin);
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_NE(surface, nullptr);
+  ExpectShadowSize(512);
+  WriteIni("[pedshadows]\nres=1024\n");
+  RunThread();
+  ExpectShadowSize(1024);
+  RunSetup();
+
+  const std::string folder = game.u8string();
+  EXPECT_THAT(
+      LogBeside(shadow, "shadow_resolution.log"),
+      testing::IsSupersetOf({"shadow size 512, from " + folder + "\\extra_resources\\orv_shadows.ini",
+                             "shadow size 1024, from " + folder + "\\extra_resources\\orv_shadows.ini"}));
+  EXPECT_THAT(LogBeside(surface, "surface_shader.log"),
+              testing::Contains("texture " + folder + "\\extra_resources\\textures\\nmap.dds: loaded"));
+}
 
 TEST_F(PluginLogTest, AThreadStartOrEndAddsOnlyWhatChanged) {
   WriteIni("[pedshadows]\nres=256\n");

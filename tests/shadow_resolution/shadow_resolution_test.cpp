@@ -12,7 +12,9 @@
 #include "game_thread.h"
 #include "host_call_trace.h"
 #include "host_game.h"
+#include "import_call_count.h"
 #include "plugin_module.h"
+#include "profile_service.h"
 #include "scratch_folder.h"
 #include "stand_in_host.h"
 
@@ -159,6 +161,83 @@ TEST_F(ShadowResolutionTest, AThreadStartRereadsTheIni) {
   ExpectAllSitesCreate(1024);
 }
 
+FILETIME LastWriteTime(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  EXPECT_TRUE(GetFileAttributesExA(path, GetFileExInfoStandard, &data));
+  return data.ftLastWriteTime;
+}
+
+void SetLastWriteTime(const char* path, const FILETIME& time) {
+  HANDLE file =
+      CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+  CloseHandle(file);
+}
+
+// A file saved `minutesAgo`, whose stamp the plug-in may trust.
+void WriteSettledIni(const std::string& content, int minutesAgo) {
+  WriteTextFile(IniFile, content);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+  time.QuadPart -= static_cast<ULONGLONG>(minutesAgo) * 60 * 10000000;  // in FILETIME's 100 ns units
+  SetLastWriteTime(IniFile, {time.LowPart, time.HighPart});
+}
+
+// Two saves in one tick of the file system's clock, of the same length: the file's stamp cannot tell them
+// apart, yet the second is read.
+TEST_F(ShadowResolutionTest, ASecondSaveOfTheSameLengthAndTimeIsRead) {
+  WriteTextFile(IniFile, "[pedshadows]\nres=256\n");
+  const FILETIME saved = LastWriteTime(IniFile);
+  ASSERT_NE(LoadShadowPlugin(), nullptr);
+  ExpectAllSitesCreate(256);
+
+  WriteTextFile(IniFile, "[pedshadows]\nres=512\n");
+  SetLastWriteTime(IniFile, saved);
+  RunThread();
+  ExpectAllSitesCreate(512);
+}
+
+// An editor that saves safely, or a sync client, holds the file open with delete access and shares it all.
+TEST_F(ShadowResolutionTest, AFileHeldOpenSharingEverythingIsRead) {
+  WriteTextFile(IniFile, "[pedshadows]\nres=256\n");
+  ASSERT_NE(LoadShadowPlugin(), nullptr);
+  HANDLE held =
+      CreateFileA(IniFile, GENERIC_READ | GENERIC_WRITE | DELETE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const char edited[] = "[pedshadows]\nres=1024\n";
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(held, edited, sizeof edited - 1, &written, nullptr));
+  RunThread();
+  ExpectAllSitesCreate(1024);
+  CloseHandle(held);
+}
+
+bool ReadsSettings(const std::string& name) {
+  return name.find("PrivateProfile") != std::string::npos || name.rfind("CreateFile", 0) == 0 ||
+         name.rfind("OpenFile", 0) == 0 || name.rfind("ReadFile", 0) == 0;
+}
+
+// Every thread the game starts or ends runs DllMain under the loader lock: with the file as it was, only
+// its stamp is asked for.
+TEST_F(ShadowResolutionTest, AThreadStartAndEndWithNothingChangedReadNothing) {
+  WriteSettledIni("[pedshadows]\nres=256\n", 2);
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
+  ImportCallCount reads(module, "KERNEL32.dll", ReadsSettings);
+  ASSERT_THAT(reads.Names(), testing::Contains("GetPrivateProfileIntW"));
+  RunThread();
+  EXPECT_EQ(reads.Calls(), 0) << "counted: " << testing::PrintToString(reads.Names());
+
+  WriteSettledIni("[pedshadows]\nres=512\n", 1);
+  RunThread();
+  EXPECT_GT(reads.Calls(), 0);
+  ExpectAllSitesCreate(512);
+}
+
 TEST_F(ShadowResolutionTest, FreeLibraryLeavesTheRedirectsWorking) {
   HMODULE module = LoadShadowPlugin();
   ASSERT_NE(module, nullptr);
@@ -206,28 +285,26 @@ TEST_F(ShadowResolutionTest, AnUnreadableSiteLeavesEverySiteAloneWithoutACrash) 
 struct IniCase {
   const char* name;
   std::optional<std::string> content;  // none: no ini file at all
-  int expected;                        // the size the game gets
+  // The size the game gets on every Windows, where that is sure; elsewhere it is whatever this system's
+  // profile service reads.
+  std::optional<int> everywhere;
 };
 
 void PrintTo(const IniCase& iniCase, std::ostream* out) {
   *out << iniCase.name;
 }
 
-// The size the plug-in makes of what Windows' profile service reads from the file.
-int SizeFromProfileService() {
-  const int read = static_cast<int>(GetPrivateProfileIntA("pedshadows", "res", DefaultResolution, IniFile));
-  return read > 0 ? read : DefaultResolution;
-}
-
 class ShadowIniTest : public ShadowResolutionTest, public testing::WithParamInterface<IniCase> {};
 
-// Each size in the table is also what the profile service reads from the same file, so the plug-in's
-// own reading of the file is checked against Wine's GetPrivateProfileIntA row by row.
+// Row by row the game gets the size this system's profile service reads from the same file, asked here
+// through its relative path and ANSI entry, as a program of the game's time would ask it.
 TEST_P(ShadowIniTest, ForcesTheSizeTheProfileServiceReads) {
   if (GetParam().content) WriteTextFile(IniFile, *GetParam().content);
   ASSERT_NE(LoadShadowPlugin(), nullptr);
-  ExpectAllSitesCreate(GetParam().expected);
-  EXPECT_EQ(SizeFromProfileService(), GetParam().expected) << "the table does not say what Windows reads";
+  ExpectAllSitesCreate(ShadowSizeTheServiceReads(IniFile));
+  if (GetParam().everywhere) {
+    EXPECT_EQ(ShadowSizeTheServiceReads(IniFile), *GetParam().everywhere);
+  }
 }
 
 std::string Utf16(const std::string& text, bool bigEndian) {
@@ -245,55 +322,55 @@ const IniCase IniCases[] = {
     {"NotAPowerOfTwo", "[pedshadows]\nres=300\n", 300},
     {"Large", "[pedshadows]\nres=8192\n", 8192},
     {"Zero", "[pedshadows]\nres=0\n", 128},
-    {"Negative", "[pedshadows]\nres=-5\n", 128},
-    {"NotANumber", "[pedshadows]\nres=high\n", 128},
+    {"Negative", "[pedshadows]\nres=-5\n", std::nullopt},
+    {"NotANumber", "[pedshadows]\nres=high\n", std::nullopt},
     {"SpacesAndCase", "[PedShadows]\n  RES = 64\n", 64},
     // What the profile service makes of a value that is not just digits.
-    {"TrailingLetters", "[pedshadows]\nres=12abc\n", 12},
-    {"ThousandsSeparator", "[pedshadows]\nres=1,024\n", 1},
-    {"Hex", "[pedshadows]\nres=0x20\n", 32},
-    {"HexWithCapitalX", "[pedshadows]\nres=0X20\n", 128},
-    {"Binary", "[pedshadows]\nres=0b101\n", 5},
-    {"LeadingZero", "[pedshadows]\nres=017\n", 17},
-    {"PlusSign", "[pedshadows]\nres=+512\n", 512},
-    {"WrapsToNegative", "[pedshadows]\nres=3000000000\n", 128},
-    {"WrapsToPositive", "[pedshadows]\nres=99999999999\n", 1215752191},
-    {"LongValueReadFrom29Characters", "[pedshadows]\nres=0000000000000000000000000000512\n", 5},
-    // A quoted value loses its closing quote as the last character kept only when it would have fitted.
-    {"QuotedValueOf29Characters", "[pedshadows]\nres=\"00000000000000000000000000051\"\n", 5},
-    {"QuotedValueOf31Characters", "[pedshadows]\nres=\"0000000000000000000000000000512\"\n", 5},
+    {"TrailingLetters", "[pedshadows]\nres=12abc\n", std::nullopt},
+    {"ThousandsSeparator", "[pedshadows]\nres=1,024\n", std::nullopt},
+    {"Hex", "[pedshadows]\nres=0x20\n", std::nullopt},
+    {"HexWithCapitalX", "[pedshadows]\nres=0X20\n", std::nullopt},
+    {"Binary", "[pedshadows]\nres=0b101\n", std::nullopt},
+    {"LeadingZero", "[pedshadows]\nres=017\n", std::nullopt},
+    {"PlusSign", "[pedshadows]\nres=+512\n", std::nullopt},
+    {"WrapsToNegative", "[pedshadows]\nres=3000000000\n", std::nullopt},
+    {"WrapsToPositive", "[pedshadows]\nres=99999999999\n", std::nullopt},
+    {"LongValueReadFrom29Characters", "[pedshadows]\nres=0000000000000000000000000000512\n", std::nullopt},
+    // Quoted values, and long ones: how much of a value counts is the service's own affair.
+    {"QuotedValueOf29Characters", "[pedshadows]\nres=\"00000000000000000000000000051\"\n", std::nullopt},
+    {"QuotedValueOf31Characters", "[pedshadows]\nres=\"0000000000000000000000000000512\"\n", std::nullopt},
     {"NoBreakSpaceBefore",
      "[pedshadows]\nres=\xA0"
      "512\n",
-     128},
-    {"TrailingComment", "[pedshadows]\nres=512 ; sharp\n", 512},
+     std::nullopt},
+    {"TrailingComment", "[pedshadows]\nres=512 ; sharp\n", std::nullopt},
     {"CommentedOut", "[pedshadows]\n;res=256\n", 128},
-    {"Quoted", "[pedshadows]\nres=\"512\"\n", 512},
-    {"SingleQuoted", "[pedshadows]\nres='512'\n", 512},
-    {"UnclosedQuote", "[pedshadows]\nres=\"512\n", 128},
+    {"Quoted", "[pedshadows]\nres=\"512\"\n", std::nullopt},
+    {"SingleQuoted", "[pedshadows]\nres='512'\n", std::nullopt},
+    {"UnclosedQuote", "[pedshadows]\nres=\"512\n", std::nullopt},
     {"EmptyValue", "[pedshadows]\nres=\n", 128},
-    {"EmptyQuotes", "[pedshadows]\nres=\"\"\n", 128},
+    {"EmptyQuotes", "[pedshadows]\nres=\"\"\n", std::nullopt},
     {"NulInValue",
      std::string("[pedshadows]\nres=51\0"
                  "2\n",
                  20),
-     51},
+     std::nullopt},
     // Where the service finds the key.
-    {"KeyWithoutEqualsFirst", "[pedshadows]\nres\nres=512\n", 128},
-    {"DuplicateKey", "[pedshadows]\nres=256\nres=512\n", 256},
-    {"KeyInSecondSectionOfTheName", "[pedshadows]\nsoft=1\n[pedshadows]\nres=512\n", 128},
-    {"SpacesInsideBrackets", "[ pedshadows ]\nres=512\n", 512},
-    {"TextAfterSection", "[pedshadows] ; characters\nres=512\n", 512},
-    {"UnclosedSection", "[pedshadows\nres=512\n", 128},
-    {"LongSInTheSectionName", "\xEF\xBB\xBF[ped\xC5\xBFhadows]\nres=512\n", 128},
-    {"TabsAndDosEndOfFile", "\t[pedshadows]\x1a\n\tres\t=\t512\x1a\n", 512},
-    {"CarriageReturnsOnly", "[pedshadows]\rres=512\r", 512},
-    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[pedshadows]\r\nres=512\r\n", 512},
-    {"Utf16LittleEndian", Utf16("[pedshadows]\r\nres=512\r\n", false), 512},
-    {"Utf16BigEndian", Utf16("[pedshadows]\r\nres=512\r\n", true), 512},
-    // Larger than the first piece the plug-in reads, and than twice that: the key lies at the end.
-    {"FileOfManyPieces", std::string(20000, ';') + "\n[pedshadows]\nres=384\n", 384},
-    {"FileOfExactlyOnePiece", std::string(4096 - 22, ';') + "\n[pedshadows]\nres=384\n", 384},
+    {"KeyWithoutEqualsFirst", "[pedshadows]\nres\nres=512\n", std::nullopt},
+    {"DuplicateKey", "[pedshadows]\nres=256\nres=512\n", std::nullopt},
+    {"KeyInSecondSectionOfTheName", "[pedshadows]\nsoft=1\n[pedshadows]\nres=512\n", std::nullopt},
+    {"SpacesInsideBrackets", "[ pedshadows ]\nres=512\n", std::nullopt},
+    {"TextAfterSection", "[pedshadows] ; characters\nres=512\n", std::nullopt},
+    {"UnclosedSection", "[pedshadows\nres=512\n", std::nullopt},
+    {"LongSInTheSectionName", "\xEF\xBB\xBF[ped\xC5\xBFhadows]\nres=512\n", std::nullopt},
+    {"TabsAndDosEndOfFile", "\t[pedshadows]\x1a\n\tres\t=\t512\x1a\n", std::nullopt},
+    {"CarriageReturnsOnly", "[pedshadows]\rres=512\r", std::nullopt},
+    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[pedshadows]\r\nres=512\r\n", std::nullopt},
+    {"Utf16LittleEndian", Utf16("[pedshadows]\r\nres=512\r\n", false), std::nullopt},
+    {"Utf16BigEndian", Utf16("[pedshadows]\r\nres=512\r\n", true), std::nullopt},
+    // Long files, the key at their end.
+    {"LongFile", std::string(20000, ';') + "\n[pedshadows]\nres=384\n", 384},
+    {"FileOf4096Bytes", std::string(4096 - 22, ';') + "\n[pedshadows]\nres=384\n", 384},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, ShadowIniTest, testing::ValuesIn(IniCases),

@@ -9,7 +9,7 @@
 #include "module_folder.h"
 
 std::vector<std::string> LogBeside(HMODULE module, const char* logName) {
-  std::ifstream file(ModuleFolder(module) + logName, std::ios::binary);
+  std::ifstream file(ModuleFolder(module) / logName, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::vector<std::string> lines;
   if (text.empty()) return lines;

@@ -48,7 +48,7 @@ std::filesystem::path NotALibraryFolder() {
 }
 
 const UselessLibrary UselessLibraries[] = {
-    {"WithoutInverse", [] { return std::filesystem::path(ProgramFolderFile("d3dx9_31_without_inverse")); },
+    {"WithoutInverse", [] { return ProgramFolderFile("d3dx9_31_without_inverse"); },
      "matrix routines: built in (d3dx9_31.dll has no D3DXMatrixInverse)"},
     {"NotALibrary", NotALibraryFolder,
      "matrix routines: built in (d3dx9_31.dll could not be loaded, error 193)"},

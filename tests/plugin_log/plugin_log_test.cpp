@@ -18,6 +18,7 @@
 #include "game_thread.h"
 #include "host_call_trace.h"
 #include "host_game.h"
+#include "import_slot.h"
 #include "plugin_log_file.h"
 #include "plugin_module.h"
 #include "plugin_version.h"
@@ -94,11 +95,12 @@ void RunSetup() {
   HostCallSite(HostPipelineSetupCallSite)(0, 0, 0, 0);
 }
 
-// An editor or sync tool holding the settings file open without sharing, for the rest of a test.
+// An editor or sync tool holding the settings file open, for the rest of a test.
 HANDLE gHeldIni = INVALID_HANDLE_VALUE;
 
-void HoldIniOpen() {
-  gHeldIni = CreateFileA(IniFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+void HoldIniOpen(DWORD sharing = 0) {
+  gHeldIni = CreateFileA(IniFile, GENERIC_READ | GENERIC_WRITE | DELETE, sharing, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
   ASSERT_NE(gHeldIni, INVALID_HANDLE_VALUE);
 }
 
@@ -173,6 +175,14 @@ const LogCase LogCases[] = {
      },
      Nothing, 128,
      Joined({ShadowLine("128, the default: ") + IniPath + " could not be read"}, ShadowSiteLines())},
+    // Held by a program that shares it all, the file is read: what it lacks is said, not that it was locked.
+    {"IniWithoutTheSectionHeldOpenSharingEverything", ShadowPlugin,
+     [] {
+       WriteIni("[vehicleshadows]\nres=512\n");
+       HoldIniOpen(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+     },
+     Nothing, 128,
+     Joined({ShadowLine("128, the default: no [pedshadows] section in ") + IniPath}, ShadowSiteLines())},
     {"IniAboveTheWarningSize", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=8192\n"); }, Nothing, 8192,
      Joined({ShadowLine("8192, from ") + IniPath, Warning(8192)}, ShadowSiteLines())},
     {"IniAtTheWarningSize", ShadowPlugin, [] { WriteIni("[pedshadows]\nres=4096\n"); }, Nothing, 4096,
@@ -422,6 +432,37 @@ TEST_F(PluginLogTest, AGameFolderNamedInAnyLanguageIsReadAndNamedAsItIs) {
                              "shadow size 1024, from " + folder + "\\extra_resources\\orv_shadows.ini"}));
   EXPECT_THAT(LogBeside(surface, "surface_shader.log"),
               testing::Contains("texture " + folder + "\\extra_resources\\textures\\nmap.dds: loaded"));
+}
+
+// A player's editor saves the file while the plug-in reads it: after the number, before the words. The
+// plug-in sees the file's stamp change under its read and reads again, so the size in force and the log's
+// words tell of the same content.
+bool gSavedDuringTheRead = false;
+
+UINT WINAPI ReadTheSizeThenSave(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR file) {
+  const UINT read = GetPrivateProfileIntW(section, key, defaultValue, file);
+  if (!gSavedDuringTheRead) {
+    gSavedDuringTheRead = true;
+    WriteIni("[pedshadows]\nres=1024\n");
+  }
+  return read;
+}
+
+TEST_F(PluginLogTest, AFileSavedWhileItIsReadIsReadAgain) {
+  WriteIni("[pedshadows]\nres=256\n");
+  HMODULE module = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(module, nullptr);
+  void** slot = ImportSlot(module, "KERNEL32.dll", "GetPrivateProfileIntW");
+  ASSERT_NE(slot, nullptr);
+  ReplaceImport(slot, reinterpret_cast<void*>(&ReadTheSizeThenSave));
+  gSavedDuringTheRead = false;
+  WriteIni("[pedshadows]\nres=384\n");
+  std::vector<std::string> expected = LogBeside(module, "shadow_resolution.log");
+  RunThread();
+  ASSERT_TRUE(gSavedDuringTheRead);
+  ExpectShadowSize(1024);
+  expected.push_back(WithGameFolder({ShadowLine("1024, from ") + IniPath}).front());
+  EXPECT_EQ(LogBeside(module, "shadow_resolution.log"), expected);
 }
 
 TEST_F(PluginLogTest, AThreadStartOrEndAddsOnlyWhatChanged) {

@@ -216,6 +216,19 @@ TEST_F(ShadowResolutionTest, AFileHeldOpenSharingEverythingIsRead) {
   CloseHandle(held);
 }
 
+// A program that held the file without sharing lets go of it without changing it: its stamp stays the
+// same, and the file is read all the same at the next thread start.
+TEST_F(ShadowResolutionTest, AFileHeldWithoutSharingIsReadOnceLetGo) {
+  WriteSettledIni("[pedshadows]\nres=512\n", 2);
+  HANDLE held = CreateFileA(IniFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_NE(LoadShadowPlugin(), nullptr);
+  ExpectAllSitesCreate(DefaultResolution);
+  CloseHandle(held);
+  RunThread();
+  ExpectAllSitesCreate(512);
+}
+
 bool ReadsSettings(const std::string& name) {
   return name.find("PrivateProfile") != std::string::npos || name.rfind("CreateFile", 0) == 0 ||
          name.rfind("OpenFile", 0) == 0 || name.rfind("ReadFile", 0) == 0;

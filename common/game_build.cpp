@@ -81,7 +81,7 @@ bool CallIsRedirectable(std::uintptr_t site, const CallReading& call, char (&why
 }
 
 bool GameBuildRecognised(DWORD reason) {
-  if (gRecognised || reason == DLL_PROCESS_DETACH) return gRecognised;
+  if (gRecognised) return true;
   Verdict verdict{};
   JudgeCall(HostPipelineSetupCallSite, verdict);
   for (std::uintptr_t site : HostShadowRasterCallSites) JudgeCall(site, verdict);

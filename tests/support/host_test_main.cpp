@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "crash_report.h"
+#include "running_test.h"
 #include "stand_in_host.h"
 #include "test_isolation.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  RecordRunningTest();
   EndProcessOnCrash();
   StartStandInHost();
   IsolateEachTest(ResetStandInHost);

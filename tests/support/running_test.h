@@ -1,5 +1,5 @@
 // The test that is running, recorded as it starts, for code that must not ask GoogleTest: the crash filter
-// runs while another thread may hold GoogleTest's lock.
+// and the hang watchdog run while another thread may hold GoogleTest's lock.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "crash_report.h"
+#include "hang_watchdog.h"
 #include "running_test.h"
 #include "test_isolation.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   RecordRunningTest();
   EndProcessOnCrash();
+  EndProcessOnHang();
   IsolateEachTest(nullptr);
   return RUN_ALL_TESTS();
 }

@@ -52,6 +52,15 @@ boot_prefix() {
   exit 1
 }
 
+# Starts the desktop process that every program that draws shares, where there is a display. Started by
+# the first such test program instead, it would keep that program's standard error (Wine hands it on to
+# the processes it starts), and ctest would wait for that test until the desktop ends with the last
+# program of the run, one of its two test slots lost meanwhile.
+start_desktop() {
+  [ -n "${DISPLAY:-}" ] || return 0
+  "$WINE64" explorer.exe /desktop </dev/null >/dev/null 2>&1 9>&- &
+}
+
 case "$action" in
 start)
   mkdir -p "$WINEPREFIX"
@@ -63,6 +72,7 @@ start)
   case $status in
   0)
     boot_prefix
+    start_desktop
     ;;
   2) ;;
   *)

@@ -2,13 +2,12 @@
 
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 #include "plugin_module.h"
+#include "running_test.h"
 
 namespace {
 
@@ -43,18 +42,6 @@ void DescribeLocation(const void* address, char* text, int size) {
                 static_cast<unsigned long>(at - reinterpret_cast<std::uintptr_t>(module)));
 }
 
-// The test that is running, as "Suite.Test", copied when it starts: the filter must not ask GoogleTest,
-// which takes a lock that the crashing thread or another may hold.
-char gRunningTest[512] = "";
-
-class RunningTestRecorder : public testing::EmptyTestEventListener {
- public:
-  void OnTestStart(const testing::TestInfo& test) override {
-    std::snprintf(gRunningTest, sizeof gRunningTest, "%s.%s", test.test_suite_name(), test.name());
-  }
-  void OnTestEnd(const testing::TestInfo&) override { gRunningTest[0] = '\0'; }
-};
-
 // Runs on the crashing thread, maybe on a broken stack or heap: it formats into its own buffers and writes
 // with one system call, takes no lock of GoogleTest's or the standard streams' (only the loader's, to name
 // the module) and ends the process at once.
@@ -68,8 +55,8 @@ LONG WINAPI ReportAndEnd(EXCEPTION_POINTERS* pointers) {
                   AccessKind(record.ExceptionInformation[0]),
                   static_cast<unsigned long>(record.ExceptionInformation[1]));
   }
-  char running[sizeof gRunningTest + 16] = "while no test ran";
-  if (gRunningTest[0] != '\0') std::snprintf(running, sizeof running, "in test %s", gRunningTest);
+  char running[600] = "while no test ran";
+  if (RunningTestName()[0] != '\0') std::snprintf(running, sizeof running, "in test %s", RunningTestName());
   char text[1024];
   const int length =
       std::snprintf(text, sizeof text, "\ncrash: exception 0x%08lx%s at 0x%08lx (%s) on thread %lu, %s\n",
@@ -88,6 +75,5 @@ LONG WINAPI ReportAndEnd(EXCEPTION_POINTERS* pointers) {
 }  // namespace
 
 void EndProcessOnCrash() {
-  testing::UnitTest::GetInstance()->listeners().Append(new RunningTestRecorder);
   SetUnhandledExceptionFilter(ReportAndEnd);
 }

@@ -3,6 +3,6 @@
 #pragma once
 
 // Installs the process's last-chance exception filter: it prints the exception's code and address, the
-// module that holds the address and the test that was running to the standard error, then ends the
-// process with the exception code as its exit status.
+// module that holds the address and the test that was running (as RecordRunningTest records it) to the
+// standard error, then ends the process with the exception code as its exit status.
 void EndProcessOnCrash();

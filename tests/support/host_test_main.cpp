@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "crash_report.h"
+#include "hang_watchdog.h"
+#include "running_test.h"
 #include "stand_in_host.h"
 #include "test_isolation.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  RecordRunningTest();
   EndProcessOnCrash();
+  EndProcessOnHang();
   StartStandInHost();
   IsolateEachTest(ResetStandInHost);
   return RUN_ALL_TESTS();

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "crash_report.h"
+#include "hang_watchdog.h"
+#include "running_test.h"
 #include "test_isolation.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  RecordRunningTest();
   EndProcessOnCrash();
+  EndProcessOnHang();
   IsolateEachTest(nullptr);
   return RUN_ALL_TESTS();
 }

@@ -15,6 +15,15 @@ struct CallReading {
 };
 CallReading ReadCallAt(std::uintptr_t site);
 
+// A region of memory found readable a moment ago. Calls read one after another share it, so that those in
+// one region cost one VirtualQuery, at every thread start and end; it is not kept past that moment, since
+// another module may change the protection any time.
+struct ReadableRegion {
+  std::uintptr_t start;
+  std::uintptr_t end;
+};
+CallReading ReadCallAt(std::uintptr_t site, ReadableRegion& known);
+
 // Whether `address` lies in committed memory that may be executed.
 bool IsExecutableMemory(std::uintptr_t address);
 

@@ -45,10 +45,7 @@ const char* OutcomeText(RedirectOutcome outcome) {
   return "left untouched";
 }
 
-}  // namespace
-
-void KeepCallRedirected(std::uintptr_t site, const char* purpose, const void* hook) {
-  const CallReading call = ReadCallAt(site);
+void KeepCallRedirected(std::uintptr_t site, const CallReading& call, const char* purpose, const void* hook) {
   if (call.readable && call.isCall && call.target == reinterpret_cast<std::uintptr_t>(hook)) return;
 
   char outcome[CallSiteOutcomeLength];
@@ -66,4 +63,11 @@ void KeepCallRedirected(std::uintptr_t site, const char* purpose, const void* ho
     return;
   }
   LogCallSite(site, purpose, OutcomeText(result));
+}
+
+}  // namespace
+
+void KeepCallsRedirected(const std::uintptr_t* sites, int count, const char* purpose, const void* hook) {
+  ReadableRegion known{};
+  for (int i = 0; i < count; ++i) KeepCallRedirected(sites[i], ReadCallAt(sites[i], known), purpose, hook);
 }

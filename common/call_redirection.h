@@ -1,4 +1,4 @@
-// Keeps one of the game's calls redirected to a hook of the plug-in. DllMain calls it at process attach,
+// Keeps some of the game's calls redirected to a hook of the plug-in. DllMain calls it at process attach,
 // once the game build is recognised, and again at every thread start and end.
 #pragma once
 
@@ -8,4 +8,5 @@
 // may be running that code. A call that another plug-in or hooking library led elsewhere is redirected
 // again, since the game's call can reach only one function, and the log names what it reached before. A
 // call that no longer looks like the game's is left untouched and logged.
-void KeepCallRedirected(std::uintptr_t site, const char* purpose, const void* hook);
+// The calls at `sites` all go to `hook`; `purpose` names what the game calls there, for the log.
+void KeepCallsRedirected(const std::uintptr_t* sites, int count, const char* purpose, const void* hook);

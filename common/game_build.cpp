@@ -18,7 +18,7 @@ unsigned AsNumber(std::uintptr_t address) {
   return static_cast<unsigned>(address);
 }
 
-constexpr int JudgedCalls = 1 + sizeof HostShadowRasterCallSites / sizeof HostShadowRasterCallSites[0];
+constexpr int JudgedCalls = 1 + HostShadowRasterCallSiteCount;
 
 // How the six calls differ from the game build's: one judgement per call that differs.
 struct Verdict {

@@ -10,6 +10,8 @@ struct GameFolderPath {
   wchar_t text[MAX_PATH];
 };
 
-// `relativePath` (ASCII) made full against the working directory as it is now; the relative path itself
-// when the full one does not fit.
+// `relativePath` made full against the working directory as it is now; the relative path itself when the
+// full one does not fit.
+GameFolderPath FullGamePath(const wchar_t* relativePath);
+// The same for a path in ASCII, as the game's own file calls take it.
 GameFolderPath FullGamePath(const char* relativePath);

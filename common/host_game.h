@@ -110,3 +110,5 @@ inline HostCamera* hostActiveCamera() {
 // calls the game's own pipeline set-up; each shadow site calls hostRasterCreate.
 constexpr std::uintptr_t HostPipelineSetupCallSite = 0x5D9FEA;
 constexpr std::uintptr_t HostShadowRasterCallSites[] = {0x705B9B, 0x7068A5, 0x7068D5, 0x706915, 0x706944};
+constexpr int HostShadowRasterCallSiteCount =
+    sizeof HostShadowRasterCallSites / sizeof HostShadowRasterCallSites[0];

@@ -10,7 +10,6 @@ HostRaster* __cdecl ShadowRasterCreateHook(int, int, int depth, int flags) {
 }
 
 void InstallShadowHooks() {
-  for (std::uintptr_t site : HostShadowRasterCallSites) {
-    KeepCallRedirected(site, "shadow raster", reinterpret_cast<const void*>(&ShadowRasterCreateHook));
-  }
+  KeepCallsRedirected(HostShadowRasterCallSites, HostShadowRasterCallSiteCount, "shadow raster",
+                      reinterpret_cast<const void*>(&ShadowRasterCreateHook));
 }

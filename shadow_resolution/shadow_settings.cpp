@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char SettingsFile[] = ".//extra_resources//orv_shadows.ini";
+constexpr wchar_t SettingsFile[] = L".//extra_resources//orv_shadows.ini";
 constexpr wchar_t SettingsSection[] = L"pedshadows";
 constexpr wchar_t ResolutionKey[] = L"res";
 constexpr int DefaultResolution = 128;
@@ -30,7 +30,6 @@ constexpr int SettingLineLength = 1024;
 
 // What the last read was made of, and what the log last said. DllMain alone reads and writes these,
 // under the loader lock.
-GameFolderPath gReadFile;
 FileStamp gReadStamp;
 bool gReadStands = false;  // whether the last read stands for the file while its stamp stays the same
 char gLoggedLine[SettingLineLength];
@@ -150,16 +149,18 @@ ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) 
 std::atomic<int> ShadowResolution{DefaultResolution};
 
 void LoadShadowSettings() {
-  const GameFolderPath file = FullGamePath(SettingsFile);
-  FileStamp stamp = StampOf(file.text);
+  // Asked through the relative path, as the file is named, without making it full each time: after the
+  // game changes its working directory, the file there is read when its stamp differs, and a copy of the
+  // same time and size holds the same setting.
+  FileStamp stamp = StampOf(SettingsFile);
   // Nothing changed: no read, which costs far more than the stamp under the loader lock of every thread
   // start and end.
-  if (gReadStands && SameStamp(stamp, gReadStamp) && lstrcmpW(file.text, gReadFile.text) == 0) return;
+  if (gReadStands && SameStamp(stamp, gReadStamp)) return;
+  const GameFolderPath file = FullGamePath(SettingsFile);
   bool stands = false;
   const ProfileSetting setting = ReadSetting(file.text, stamp, stands);
   const int resolution = ResolutionOf(setting);
   ShadowResolution.store(resolution, std::memory_order_relaxed);
-  gReadFile = file;
   gReadStamp = stamp;
   gReadStands = stands;
   LogSetting(setting, resolution, file.text);

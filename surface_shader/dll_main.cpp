@@ -17,8 +17,8 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     case DLL_THREAD_ATTACH:
     case DLL_THREAD_DETACH:
       if (GameBuildRecognised(reason)) {
-        KeepCallRedirected(HostPipelineSetupCallSite, "pipeline set-up",
-                           reinterpret_cast<const void*>(&SetupSurfacePipeline));
+        KeepCallsRedirected(&HostPipelineSetupCallSite, 1, "pipeline set-up",
+                            reinterpret_cast<const void*>(&SetupSurfacePipeline));
       }
       break;
     case DLL_PROCESS_DETACH:

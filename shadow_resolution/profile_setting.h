@@ -19,10 +19,13 @@ constexpr int MostValueKept = 128;
 struct ProfileSetting {
   SettingLookup lookup;
   int number;  // what GetPrivateProfileIntW answered: the default unless Found
-  // Found and EmptyValue: the value as the service reads it (GetPrivateProfileStringW), cut to
-  // MostValueKept - 1 characters, and whether it was cut.
-  wchar_t value[MostValueKept];
+  // Found and EmptyValue: the value as the service reads it (GetPrivateProfileStringW), its first
+  // MostValueKept characters, and whether it had more.
+  wchar_t value[MostValueKept + 2];  // room to see that it had more
   bool valueCut;
+  // Whether the lookup holds for as long as the file stays as it is. Not where the service may have failed
+  // to read the file: a program that held it may let go without changing it.
+  bool certain;
 };
 
 // Reads `key` of `[section]` in the ini file at `path` (a full path). The service may keep a copy of the file

@@ -127,13 +127,13 @@ ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) 
       setting = ProfileSetting{};
       setting.lookup = SettingLookup::FileNotFound;
       setting.number = DefaultResolution;
+      setting.certain = true;
     } else {
       setting = ReadProfileSetting(file, SettingsSection, ResolutionKey, DefaultResolution);
     }
     const FileStamp after = StampOf(file);
     if (SameStamp(after, stamp)) {
-      // The hold of another program on the file ends without changing its stamp.
-      stands = StampSettledAt(stamp, readAt) && setting.lookup != SettingLookup::FileUnreadable;
+      stands = StampSettledAt(stamp, readAt) && setting.certain;
       return setting;
     }
     stamp = after;

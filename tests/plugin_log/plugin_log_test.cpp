@@ -139,11 +139,11 @@ constexpr int RequestedWidth = 64;
 constexpr int RequestedHeight = 32;
 constexpr int SizeTheGameAsks = -1;
 
-// The size a shadow raster creation gets at the last site, which no row makes other than a call of the
-// game's raster creation; SizeTheGameAsks when the plug-in changed nothing.
-void ExpectShadowSize(int size) {
+// The size a shadow raster creation gets at a site, by default the last, which no row makes other than a
+// call of the game's raster creation; SizeTheGameAsks when the plug-in changed nothing.
+void ExpectShadowSize(int size, std::uintptr_t site = HostShadowRasterCallSites[4]) {
   ResetHostCallTrace();
-  HostCallSite(HostShadowRasterCallSites[4])(RequestedWidth, RequestedHeight, 3, 4);
+  HostCallSite(site)(RequestedWidth, RequestedHeight, 3, 4);
   const bool unchanged = size == SizeTheGameAsks;
   const auto width = static_cast<std::uint32_t>(unchanged ? RequestedWidth : size);
   const auto height = static_cast<std::uint32_t>(unchanged ? RequestedHeight : size);
@@ -348,23 +348,26 @@ INSTANTIATE_TEST_SUITE_P(Situations, PluginLogCaseTest, testing::ValuesIn(LogCas
 
 // What the log says of a value that is not just the digits of a size: the number is what this system's
 // profile service reads, asked here, and the line quotes the value whenever it is not those digits.
+// A long value is quoted by its first 128 characters.
 std::vector<std::string> ValueLines(const std::string& value) {
   const int read = ServiceReadingOf(value);
   const std::string size = std::to_string(read);
+  constexpr std::size_t MostQuoted = 128;
+  const std::string quoted = value.size() > MostQuoted ? value.substr(0, MostQuoted) + "..." : value;
   if (read <= 0) {
-    return {ShadowLine("128, the default: res=\"" + value + "\" in ") + IniPath + " reads as " + size +
+    return {ShadowLine("128, the default: res=\"" + quoted + "\" in ") + IniPath + " reads as " + size +
             ", not a positive size"};
   }
   std::vector<std::string> lines = {value == size
                                         ? ShadowLine(size + ", from ") + IniPath
-                                        : ShadowLine(size + ", from res=\"" + value + "\" in ") + IniPath};
+                                        : ShadowLine(size + ", from res=\"" + quoted + "\" in ") + IniPath};
   if (read > 4096) lines.push_back(Warning(read));
   return lines;
 }
 
 struct ValueCase {
   const char* name;
-  const char* value;
+  std::string value;
   const char* edited;  // the value at the next thread start; null: none
 };
 
@@ -383,13 +386,15 @@ const ValueCase ValueCases[] = {
     {"EditedBetweenTwoThreadStarts", "256", "0x200"},
     // The same size, and a value of the same length that differs only at its end.
     {"EndEditedBetweenTwoThreadStarts", "12abc", "12abd"},
+    {"LongestQuotedWhole", "12" + std::string(126, 'x'), nullptr},
+    {"QuotedInPart", "12" + std::string(127, 'x'), nullptr},
 };
 
 class PluginLogValueTest : public PluginLogTest, public testing::WithParamInterface<ValueCase> {};
 
 TEST_P(PluginLogValueTest, SaysWhatTheProfileServiceMadeOfTheValue) {
   const ValueCase& valueCase = GetParam();
-  WriteIni(("[pedshadows]\nres=" + std::string(valueCase.value) + "\n").c_str());
+  WriteIni(("[pedshadows]\nres=" + valueCase.value + "\n").c_str());
   HMODULE module = LoadFreshInstance(ShadowPlugin);
   ASSERT_NE(module, nullptr);
   std::vector<std::string> expected = Joined(ValueLines(valueCase.value), ShadowSiteLines());
@@ -419,10 +424,10 @@ TEST_F(PluginLogTest, AGameFolderNamedInAnyLanguageIsReadAndNamedAsItIs) {
   HMODULE surface = LoadInstanceAs(SurfacePlugin, game / SurfacePlugin);
   ASSERT_NE(shadow, nullptr);
   ASSERT_NE(surface, nullptr);
-  ExpectShadowSize(512);
+  for (std::uintptr_t site : HostShadowRasterCallSites) ExpectShadowSize(512, site);
   WriteIni("[pedshadows]\nres=1024\n");
   RunThread();
-  ExpectShadowSize(1024);
+  for (std::uintptr_t site : HostShadowRasterCallSites) ExpectShadowSize(1024, site);
   RunSetup();
 
   const std::string folder = game.u8string();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_code.h"
@@ -13,6 +14,7 @@
 #include "host_call_trace.h"
 #include "host_game.h"
 #include "import_call_count.h"
+#include "import_slot.h"
 #include "plugin_module.h"
 #include "profile_service.h"
 #include "scratch_folder.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr char PluginFile[] = "shadow_resolution.dll";
 constexpr char IniFile[] = "extra_resources/orv_shadows.ini";
 constexpr std::uint32_t GameRasterResult = 0x0DA7A000;
-constexpr int DefaultResolution = 128;
 
 // What the game asks for at a shadow site: a size the plug-in must override, and two arguments it must
 // pass through.
@@ -97,7 +98,7 @@ TEST_F(ShadowResolutionTest, EverySiteReachesOneHookInsideThePlugin) {
   for (std::uintptr_t site : HostShadowRasterCallSites) {
     EXPECT_EQ(CallTarget(site), hook) << "site 0x" << std::hex << site;
   }
-  ExpectAllSitesCreate(DefaultResolution);
+  ExpectAllSitesCreate(DefaultShadowSize);
 }
 
 TEST_F(ShadowResolutionTest, RelocatedPluginStillReachesItsHook) {
@@ -223,10 +224,54 @@ TEST_F(ShadowResolutionTest, AFileHeldWithoutSharingIsReadOnceLetGo) {
   HANDLE held = CreateFileA(IniFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ASSERT_NE(LoadShadowPlugin(), nullptr);
-  ExpectAllSitesCreate(DefaultResolution);
+  ExpectAllSitesCreate(DefaultShadowSize);
   CloseHandle(held);
   RunThread();
   ExpectAllSitesCreate(512);
+}
+
+// The profile service as it answers for a file it cannot read, while the plug-in itself can open it: as
+// Windows' service may when another program holds the file in a way its own open does not share.
+UINT WINAPI UnreadableIntW(LPCWSTR, LPCWSTR, INT defaultValue, LPCWSTR) {
+  return static_cast<UINT>(defaultValue);
+}
+DWORD WINAPI UnreadableStringW(LPCWSTR, LPCWSTR, LPCWSTR defaultValue, LPWSTR text, DWORD size, LPCWSTR) {
+  lstrcpynW(text, defaultValue, static_cast<int>(size));
+  return static_cast<DWORD>(lstrlenW(text));
+}
+DWORD WINAPI UnreadableSectionW(LPCWSTR, LPWSTR lines, DWORD, LPCWSTR) {
+  lines[0] = lines[1] = L'\0';
+  return 0;
+}
+DWORD WINAPI UnreadableSectionNamesW(LPWSTR names, DWORD, LPCWSTR) {
+  names[0] = names[1] = L'\0';
+  return 0;
+}
+
+// The file the service could not read is said to lack the section, the default applies, and the file is
+// read again at the next thread start though its stamp stays the same.
+TEST_F(ShadowResolutionTest, AFileTheProfileServiceCouldNotReadIsReadAgain) {
+  WriteSettledIni("[pedshadows]\nres=512\n", 2);
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
+  const std::pair<const char*, void*> unreadable[] = {
+      {"GetPrivateProfileIntW", reinterpret_cast<void*>(&UnreadableIntW)},
+      {"GetPrivateProfileStringW", reinterpret_cast<void*>(&UnreadableStringW)},
+      {"GetPrivateProfileSectionW", reinterpret_cast<void*>(&UnreadableSectionW)},
+      {"GetPrivateProfileSectionNamesW", reinterpret_cast<void*>(&UnreadableSectionNamesW)}};
+  std::vector<std::pair<void**, void*>> service;
+  for (const auto& [name, replacement] : unreadable) {
+    void** slot = ImportSlot(module, "KERNEL32.dll", name);
+    ASSERT_NE(slot, nullptr) << name;
+    service.emplace_back(slot, ReplaceImport(slot, replacement));
+  }
+  WriteSettledIni("[pedshadows]\nres=256\n", 1);
+  RunThread();
+  ExpectAllSitesCreate(DefaultShadowSize);
+
+  for (const auto& [slot, function] : service) ReplaceImport(slot, function);
+  RunThread();
+  ExpectAllSitesCreate(256);
 }
 
 bool ReadsSettings(const std::string& name) {
@@ -259,7 +304,7 @@ TEST_F(ShadowResolutionTest, FreeLibraryLeavesTheRedirectsWorking) {
 
   const std::uintptr_t hook = CallTarget(HostShadowRasterCallSites[0]);
   EXPECT_EQ(ModuleAt(hook), module) << "the plug-in was unloaded while the game still calls it";
-  ExpectAllSitesCreate(DefaultResolution);
+  ExpectAllSitesCreate(DefaultShadowSize);
 }
 
 // One site without a call instruction means another game build: no site is written, and the game keeps

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "profile_service.h"
 #include "shipped_resources.h"
 
 namespace {
@@ -11,8 +12,8 @@ namespace {
 TEST(ShippedSettings, GiveTheDefaultShadowResolution) {
   const std::string path = ShippedResourcePath("orv_shadows.ini");
   constexpr INT Missing = -1;
-  constexpr UINT DefaultShadowResolution = 128;
-  EXPECT_EQ(GetPrivateProfileIntA("pedshadows", "res", Missing, path.c_str()), DefaultShadowResolution)
+  EXPECT_EQ(GetPrivateProfileIntA("pedshadows", "res", Missing, path.c_str()),
+            static_cast<UINT>(DefaultShadowSize))
       << path;
 }
 

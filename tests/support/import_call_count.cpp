@@ -55,7 +55,3 @@ ImportCallCount::~ImportCallCount() {
 long ImportCallCount::Calls() const {
   return page_ ? page_->count : 0;
 }
-
-void ImportCallCount::Reset() {
-  if (page_) page_->count = 0;
-}

@@ -19,7 +19,6 @@ class ImportCallCount {
   ImportCallCount& operator=(const ImportCallCount&) = delete;
 
   long Calls() const;
-  void Reset();
   // The imports counted, for a test's message.
   const std::vector<std::string>& Names() const { return names_; }
 

@@ -4,12 +4,6 @@
 
 #include "scratch_folder.h"
 
-namespace {
-
-constexpr int DefaultShadowSize = 128;
-
-}  // namespace
-
 int ShadowSizeTheServiceReads(const char* iniFile) {
   const int read = static_cast<int>(GetPrivateProfileIntA("pedshadows", "res", DefaultShadowSize, iniFile));
   return read > 0 ? read : DefaultShadowSize;

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// The size the game's shadow rasters get where the ini gives none.
+constexpr int DefaultShadowSize = 128;
+
 // The size the game's shadow rasters get from `iniFile` (relative to the working directory): res of
 // [pedshadows] as the service reads it, or 128 where that is 0 or less.
 int ShadowSizeTheServiceReads(const char* iniFile);

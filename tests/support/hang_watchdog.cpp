@@ -22,10 +22,15 @@ unsigned long LimitSeconds() {
 // Takes no lock of GoogleTest's, the standard streams' or the loader's, which the hung test may hold: it
 // formats into its own buffer, writes with one system call and ends the process without ExitProcess,
 // which waits for the loader lock.
+// Set when the tests are done; the watchdog then ends, so no thread of it is left for the process's exit
+// to tear down, which qemu's emulation does not survive.
+HANDLE gTestsDone = nullptr;
+HANDLE gWatchdog = nullptr;
+
 DWORD WINAPI EndHungTests(void*) {
   const unsigned long limitSeconds = LimitSeconds();
   for (;;) {
-    Sleep(1000);
+    if (WaitForSingleObject(gTestsDone, 1000) == WAIT_OBJECT_0) return 0;
     const std::uint64_t start = RunningTestStart();
     if (start == 0 || GetTickCount64() - start <= limitSeconds * 1000ull) continue;
     char text[1024];
@@ -44,10 +49,17 @@ DWORD WINAPI EndHungTests(void*) {
 }  // namespace
 
 void EndProcessOnHang() {
-  HANDLE thread = CreateThread(nullptr, 0, EndHungTests, nullptr, 0, nullptr);
-  if (!thread) {
-    std::fprintf(stderr, "hang watchdog: CreateThread failed (error %lu)\n", GetLastError());
+  gTestsDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  gWatchdog = gTestsDone ? CreateThread(nullptr, 0, EndHungTests, nullptr, 0, nullptr) : nullptr;
+  if (!gWatchdog) {
+    std::fprintf(stderr, "hang watchdog: cannot start (error %lu)\n", GetLastError());
     std::exit(EXIT_FAILURE);
   }
-  CloseHandle(thread);
+}
+
+void StopHangWatchdog() {
+  SetEvent(gTestsDone);
+  WaitForSingleObject(gWatchdog, INFINITE);
+  CloseHandle(gWatchdog);
+  CloseHandle(gTestsDone);
 }

@@ -6,3 +6,6 @@
 // limit, a minute natively and three under qemu's i386 emulation (the clock starts anew with each test and
 // runs only while one does). It prints the test's name to the standard error first.
 void EndProcessOnHang();
+
+// Ends the watchdog once the tests are done, before the process exits.
+void StopHangWatchdog();

@@ -15,5 +15,7 @@ int main(int argc, char** argv) {
   EndProcessOnHang();
   StartStandInHost();
   IsolateEachTest(ResetStandInHost);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  StopHangWatchdog();
+  return result;
 }

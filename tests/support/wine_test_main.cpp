@@ -12,5 +12,7 @@ int main(int argc, char** argv) {
   EndProcessOnCrash();
   EndProcessOnHang();
   IsolateEachTest(nullptr);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  StopHangWatchdog();
+  return result;
 }

@@ -14,10 +14,11 @@ function(register_wine_tests target)
     list(JOIN own_process ":" excluded)
     set(filter "--gtest_filter=-${excluded}")
   endif()
-  add_test(NAME ${target} COMMAND ${target} --gtest_shuffle ${filter} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  # A test that hangs ends its program within a minute (three under emulation), naming the test.
+  set(run ${CMAKE_SOURCE_DIR}/scripts/end-hung-tests.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>)
+  add_test(NAME ${target} COMMAND ${run} --gtest_shuffle ${filter} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   foreach(test IN LISTS own_process)
-    add_test(NAME ${target}/${test} COMMAND ${target} --gtest_filter=${test}
-             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    add_test(NAME ${target}/${test} COMMAND ${run} --gtest_filter=${test} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   endforeach()
 endfunction()
 

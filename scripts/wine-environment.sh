@@ -12,8 +12,3 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES
 # Debian's `wine` always starts the 32-bit loader, which hands a 64-bit program on to this one only once
 # it has started itself: Wine's own programs are started with this one.
 export WINE64=/usr/lib/wine/wine64
-# Where qemu runs the 32-bit programs (a qemu-i386 handler, registered by install-deps.sh or
-# emulate-32bit.sh, is tried before the kernel's own loader), the test programs give each test more time.
-if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
-  export I386_EMULATED=1
-fi

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "crash_report.h"
-#include "hang_watchdog.h"
 #include "running_test.h"
 #include "stand_in_host.h"
 #include "test_isolation.h"
@@ -12,10 +11,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   RecordRunningTest();
   EndProcessOnCrash();
-  EndProcessOnHang();
   StartStandInHost();
   IsolateEachTest(ResetStandInHost);
-  const int result = RUN_ALL_TESTS();
-  StopHangWatchdog();
-  return result;
+  return RUN_ALL_TESTS();
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "crash_report.h"
-#include "hang_watchdog.h"
 #include "running_test.h"
 #include "test_isolation.h"
 
@@ -10,9 +9,6 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   RecordRunningTest();
   EndProcessOnCrash();
-  EndProcessOnHang();
   IsolateEachTest(nullptr);
-  const int result = RUN_ALL_TESTS();
-  StopHangWatchdog();
-  return result;
+  return RUN_ALL_TESTS();
 }

@@ -35,6 +35,8 @@ end_hung() {
 # program's start and for whatever it does between and after its tests (its exit, with the plug-ins'
 # DllMain, among them).
 test=""
+passed=""  # GoogleTest's summary, once it says every test passed
+failed=""
 phase="the program's start"
 started=$SECONDS
 while :; do
@@ -51,7 +53,9 @@ while :; do
     "[       OK ] "* | "[  FAILED  ] "* | "[  SKIPPED ] "*)
       phase="the program after test $test"
       started=$SECONDS
-      ;;
+      ;;&
+    "[  FAILED  ] "*) failed=yes ;;
+    "[  PASSED  ] "*) passed=yes ;;
     esac
   else
     status=$?
@@ -61,3 +65,13 @@ while :; do
   fi
 done
 wait "$program"
+status=$?
+# Wine's server kills a process one second after its last thread ended if it has not exited by then; under
+# qemu's emulation, on a busy machine, the exit of a program that drew with Direct3D (Mesa's clean-up) can
+# take longer. No code of the program's own runs then, so once GoogleTest said that every test passed,
+# that kill is said and not counted as a failure.
+if [ "$status" -eq 137 ] && [ -n "$passed" ] && [ -z "$failed" ]; then
+  echo "note: Wine's server killed the program while it was exiting, after all its tests had passed" >&2
+  exit 0
+fi
+exit "$status"

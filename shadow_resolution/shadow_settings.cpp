@@ -75,27 +75,27 @@ void DescribeSetting(const ProfileSetting& setting, int resolution, const char* 
                  file);
       return;
     case SettingLookup::NoSection:
-      FormatText(line, SettingLineLength, "shadow size %d, the default: no [pedshadows] section in %s",
-                 resolution, file);
+      FormatText(line, SettingLineLength, "shadow size %d, the default: no [%ls] section in %s", resolution,
+                 SettingsSection, file);
       return;
     case SettingLookup::NoKey:
-      FormatText(line, SettingLineLength, "shadow size %d, the default: no res= in [pedshadows] of %s",
-                 resolution, file);
+      FormatText(line, SettingLineLength, "shadow size %d, the default: no %ls= in [%ls] of %s", resolution,
+                 ResolutionKey, SettingsSection, file);
       return;
     case SettingLookup::EmptyValue:
-      FormatText(line, SettingLineLength,
-                 "shadow size %d, the default: res= in [pedshadows] of %s has no value", resolution, file);
+      FormatText(line, SettingLineLength, "shadow size %d, the default: %ls= in [%ls] of %s has no value",
+                 resolution, ResolutionKey, SettingsSection, file);
       return;
     case SettingLookup::Found:
       if (setting.number <= 0) {
         FormatText(line, SettingLineLength,
-                   "shadow size %d, the default: res=\"%s\" in %s reads as %d, not a positive size",
-                   resolution, Quoted(setting).text, file, setting.number);
+                   "shadow size %d, the default: %ls=\"%s\" in %s reads as %d, not a positive size",
+                   resolution, ResolutionKey, Quoted(setting).text, file, setting.number);
       } else if (IsPlainNumber(setting)) {
         FormatText(line, SettingLineLength, "shadow size %d, from %s", resolution, file);
       } else {
-        FormatText(line, SettingLineLength, "shadow size %d, from res=\"%s\" in %s", resolution,
-                   Quoted(setting).text, file);
+        FormatText(line, SettingLineLength, "shadow size %d, from %ls=\"%s\" in %s", resolution,
+                   ResolutionKey, Quoted(setting).text, file);
       }
       return;
   }

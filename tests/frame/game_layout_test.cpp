@@ -50,25 +50,17 @@ std::vector<std::string> InHex(const std::vector<std::uintptr_t>& addresses) {
   return texts;
 }
 
-TEST(GameLayoutTest, TheGameFunctionsLieWhereTheStandInPlacesThem) {
+// Functions and globals by name. The plug-ins name their globals one by one, so the stand-in's list names
+// them on both sides: a global the plug-ins lack stops the build, another address fails here.
+TEST(GameLayoutTest, TheGameFunctionsAndGlobalsLieWhereTheStandInPlacesThem) {
 #define PLUGIN_FUNCTION(name, address, ...) {#name, address},
-  const Addresses plugins = {HOST_GAME_FUNCTIONS(PLUGIN_FUNCTION)};
-#undef PLUGIN_FUNCTION
-#define STAND_IN_FUNCTION(name, address) {#name, address},
-  const Addresses standIn = {GAME_FUNCTIONS(STAND_IN_FUNCTION)};
-#undef STAND_IN_FUNCTION
-  EXPECT_THAT(Disagreements(plugins, standIn), testing::IsEmpty());
-}
-
-// The plug-ins name their globals one by one, so the stand-in's list names them on both sides: a global
-// the plug-ins lack stops the build, a different address fails here.
-TEST(GameLayoutTest, TheGameGlobalsLieWhereTheStandInPlacesThem) {
 #define PLUGIN_GLOBAL(name, address) {#name, Host##name##Address},
-  const Addresses plugins = {GAME_GLOBALS(PLUGIN_GLOBAL)};
+#define STAND_IN_ADDRESS(name, address) {#name, address},
+  const Addresses plugins = {HOST_GAME_FUNCTIONS(PLUGIN_FUNCTION) GAME_GLOBALS(PLUGIN_GLOBAL)};
+  const Addresses standIn = {GAME_FUNCTIONS(STAND_IN_ADDRESS) GAME_GLOBALS(STAND_IN_ADDRESS)};
+#undef PLUGIN_FUNCTION
 #undef PLUGIN_GLOBAL
-#define STAND_IN_GLOBAL(name, address) {#name, address},
-  const Addresses standIn = {GAME_GLOBALS(STAND_IN_GLOBAL)};
-#undef STAND_IN_GLOBAL
+#undef STAND_IN_ADDRESS
   EXPECT_THAT(Disagreements(plugins, standIn), testing::IsEmpty());
 }
 

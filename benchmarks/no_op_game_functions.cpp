@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game_code.h"
-#include "host_game.h"
+#include "game_layout.h"
 
 namespace {
 
@@ -51,20 +51,20 @@ const std::vector<std::uint8_t> ReturnFloatZero = {0xD9, 0xEE, Ret};
 const std::vector<std::uint8_t> AnswerStateOn = {0x8B, 0x44, 0x24, 0x08, 0xC7, 0x00,
                                                  0x01, 0x00, 0x00, 0x00, Ret};
 
-#define HOST_FUNCTION_ADDRESS(name, address, ...) address,
-const std::uintptr_t GameFunctions[] = {HOST_GAME_FUNCTIONS(HOST_FUNCTION_ADDRESS)};
-#undef HOST_FUNCTION_ADDRESS
+#define GAME_FUNCTION_ADDRESS(name, address) address,
+const std::uintptr_t GameFunctions[] = {GAME_FUNCTIONS(GAME_FUNCTION_ADDRESS)};
+#undef GAME_FUNCTION_ADDRESS
 
 }  // namespace
 
 void MakeGameRenderFunctionsNoOps(const GameMatrices& matrices) {
   // Every function returns at once; then the few whose answers steer the callback answer as it needs.
   for (std::uintptr_t function : GameFunctions) PatchGameCode(function, {Ret});
-  PatchGameCode(HostGetRenderStateAddress, AnswerStateOn);
-  PatchGameCode(HostFrameGetWorldMatrixAddress, ReturnWord(Address(matrices.frameWorld)));
-  PatchGameCode(HostGetWorldViewProjAddress, AnswerMatrix(FirstArgument, matrices.worldViewProj));
-  PatchGameCode(HostGetWorldITAddress, AnswerMatrix(FirstArgument, matrices.worldIT));
-  PatchGameCode(HostGetTransformAddress, AnswerMatrix(SecondArgument, matrices.view));
-  PatchGameCode(HostMaterialEffectTypeAddress, ReturnWord(NoOpMaterialEffectType));
-  PatchGameCode(HostMaterialEffectCoefficientAddress, ReturnFloatZero);
+  PatchGameCode(GameGetRenderStateAddress, AnswerStateOn);
+  PatchGameCode(GameFrameGetWorldMatrixAddress, ReturnWord(Address(matrices.frameWorld)));
+  PatchGameCode(GameGetWorldViewProjAddress, AnswerMatrix(FirstArgument, matrices.worldViewProj));
+  PatchGameCode(GameGetWorldITAddress, AnswerMatrix(FirstArgument, matrices.worldIT));
+  PatchGameCode(GameGetTransformAddress, AnswerMatrix(SecondArgument, matrices.view));
+  PatchGameCode(GameMaterialEffectTypeAddress, ReturnWord(NoOpMaterialEffectType));
+  PatchGameCode(GameMaterialEffectCoefficientAddress, ReturnFloatZero);
 }

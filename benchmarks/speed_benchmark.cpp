@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game_behaviours.h"
+#include "game_layout.h"
 #include "host_call_trace.h"
 #include "host_records.h"
 #include "mesh_host_calls.h"
@@ -106,7 +107,7 @@ std::vector<std::uint8_t> ResourceEntryOf(int meshCount) {
 HostRenderCallback InstallSurfaceCallback() {
   InstallGameBehaviours();
   if (!LoadPlugin("surface_shader.dll")) Fail("cannot load surface_shader.dll");
-  HostCallSite(HostPipelineSetupCallSite)(0, 0, 0, 0);
+  HostCallSite(GamePipelineSetupCallSite)(0, 0, 0, 0);
   HostRenderCallback callback = GameRenderCallback().callback;
   if (!callback) Fail("the pipeline set-up installed no render callback");
   return callback;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game_device.h"
+#include "game_layout.h"
 #include "host_records.h"
 #include "scene_meshes.h"
 #include "scene_textures.h"
@@ -75,7 +76,7 @@ void Fill(Buffer* buffer, const std::vector<Element>& elements) {
 }  // namespace
 
 HostRenderCallback RunGamePipelineSetup() {
-  HostCallSite(HostPipelineSetupCallSite)(PipelineArgument, 0, 0, 0);
+  HostCallSite(GamePipelineSetupCallSite)(PipelineArgument, 0, 0, 0);
   return GameRenderCallback().callback;
 }
 

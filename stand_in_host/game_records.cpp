@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game_layout.h"
+
 std::vector<std::uint8_t> BuildResourceEntry(const StandInGeometry& geometry) {
   std::vector<std::uint8_t> entry(HostResourceFirstMeshOffset +
                                   geometry.meshes.size() * HostResourceMeshStride);
@@ -24,11 +26,11 @@ std::vector<std::uint8_t> BuildResourceEntry(const StandInGeometry& geometry) {
 
 void SetGameLighting(const float ambient[3], const float directional[3], const float lightVector[3]) {
   constexpr std::size_t ColourSize = 3 * sizeof(float);
-  std::memcpy(reinterpret_cast<void*>(HostAmbientColourAddress), ambient, ColourSize);
-  std::memcpy(reinterpret_cast<void*>(HostDirectionalColourAddress), directional, ColourSize);
-  std::memcpy(reinterpret_cast<void*>(HostLightVectorAddress), lightVector, ColourSize);
+  std::memcpy(reinterpret_cast<void*>(GameAmbientColourAddress), ambient, ColourSize);
+  std::memcpy(reinterpret_cast<void*>(GameDirectionalColourAddress), directional, ColourSize);
+  std::memcpy(reinterpret_cast<void*>(GameLightVectorAddress), lightVector, ColourSize);
 }
 
 void SetActiveCamera(StandInCamera* camera) {
-  std::memcpy(reinterpret_cast<void*>(HostActiveCameraAddress), &camera, sizeof camera);
+  std::memcpy(reinterpret_cast<void*>(GameActiveCameraAddress), &camera, sizeof camera);
 }

@@ -37,7 +37,7 @@ const char* HostFunctionName(HostFunction function) {
   case HostFunction::name:            \
     return "host" #name;
   switch (function) {
-    HOST_GAME_FUNCTIONS(HOST_FUNCTION_NAME)
+    GAME_FUNCTIONS(HOST_FUNCTION_NAME)
     case HostFunction::PipelineSetup:
       return "game pipeline set-up";
   }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "host_game.h"
+#include "game_layout.h"
 
 // The game's functions, by the names of their forwarders without "host".
 #define HOST_FUNCTION_ENUMERATOR(name, ...) name,
 enum class HostFunction {
-  HOST_GAME_FUNCTIONS(HOST_FUNCTION_ENUMERATOR)
+  GAME_FUNCTIONS(HOST_FUNCTION_ENUMERATOR)
   // The game's own pipeline set-up, which its call at the set-up site reaches until a plug-in takes over.
   PipelineSetup,
 };

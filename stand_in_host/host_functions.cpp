@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "game_layout.h"
 #include "host_call_trace.h"
 #include "host_game.h"
 #include "shader_bytecode.h"
@@ -117,8 +118,8 @@ Result ResultOf(std::uint32_t word) {
   }
 }
 
-// The recorder at a game function's address: its signature is the game's, taken from the function's
-// type, so the plug-ins' calls reach it exactly as they would reach the game.
+// The recorder at a game function's address: its signature is the game's, taken from the type the
+// plug-ins call it by, so their calls reach it exactly as they would reach the game.
 template <HostFunction function, typename Type>
 struct Recorder;
 template <HostFunction function, typename Result, typename... Parameters>
@@ -136,9 +137,10 @@ struct HostFunctionEntry {
   const void* recorder;
 };
 
-#define HOST_FUNCTION_ENTRY(name, address, ...) \
+// At the addresses of the stand-in's own record of the game.
+#define HOST_FUNCTION_ENTRY(name, address) \
   {address, reinterpret_cast<const void*>(&Recorder<HostFunction::name, Host##name##Function>::Record)},
-const HostFunctionEntry HostFunctionTable[] = {HOST_GAME_FUNCTIONS(HOST_FUNCTION_ENTRY)};
+const HostFunctionEntry HostFunctionTable[] = {GAME_FUNCTIONS(HOST_FUNCTION_ENTRY)};
 #undef HOST_FUNCTION_ENTRY
 
 }  // namespace

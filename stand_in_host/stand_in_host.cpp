@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "game_device.h"
+#include "game_layout.h"
 #include "game_memory.h"
 #include "game_textures.h"
 #include "host_call_trace.h"
 #include "host_functions.h"
-#include "host_game.h"
 #include "x86_code.h"
 
 extern "C" char gameArea[];
@@ -39,8 +39,8 @@ void StartStandInHost() {
     Fail("the game area is not at 0x401000: the stand-in host was linked without its linker script");
   }
   InstallHostFunctions();
-  WriteCallSiteThunk(HostPipelineSetupCallSite, reinterpret_cast<std::uintptr_t>(&GamePipelineSetup));
-  for (std::uintptr_t site : HostShadowRasterCallSites) WriteCallSiteThunk(site, HostRasterCreateAddress);
+  WriteCallSiteThunk(GamePipelineSetupCallSite, reinterpret_cast<std::uintptr_t>(&GamePipelineSetup));
+  for (std::uintptr_t site : GameShadowRasterCallSites) WriteCallSiteThunk(site, GameShadowRasterCallTarget);
   const auto* area = reinterpret_cast<const std::uint8_t*>(GameAreaStart);
   gPristineGameArea.assign(area, area + (GameAreaEnd - GameAreaStart));
 

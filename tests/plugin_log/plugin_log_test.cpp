@@ -196,6 +196,10 @@ const LogCase LogCases[] = {
      Joined({ShadowLine("128, the default: no [pedshadows] section in ") + IniPath}, ShadowSiteLines())},
     {"IniWithoutTheKey", ShadowPlugin, [] { WriteIni("[pedshadows]\nresolution=512\n"); }, Nothing, 128,
      Joined({ShadowLine("128, the default: no res= in [pedshadows] of ") + IniPath}, ShadowSiteLines())},
+    // An empty section shows only in the list of section names, which compare without regard to case.
+    {"IniWithAnEmptySectionInCapitalsThenAnother", ShadowPlugin,
+     [] { WriteIni("[PEDSHADOWS]\n[vehicleshadows]\nres=512\n"); }, Nothing, 128,
+     Joined({ShadowLine("128, the default: no res= in [pedshadows] of ") + IniPath}, ShadowSiteLines())},
     {"ShadowSiteNotACall",
      ShadowPlugin,
      [] { PatchGameCode(HostShadowRasterCallSites[1] - 1, {Nop}); },
@@ -346,19 +350,20 @@ TEST_P(PluginLogCaseTest, SaysWhatBecameOfEachPart) {
 INSTANTIATE_TEST_SUITE_P(Situations, PluginLogCaseTest, testing::ValuesIn(LogCases),
                          [](const testing::TestParamInfo<LogCase>& test) { return test.param.name; });
 
-// What the log says of a value that is not just the digits of a size: the number is what this system's
-// profile service reads, asked here, and the line quotes the value whenever it is not those digits.
-// A long value is quoted by its first 128 characters.
+// What the log says of a value that is not just the digits of a size: the number and the text are what
+// this system's profile service reads, asked here, and the line quotes the text whenever it is not those
+// digits. A long value is quoted by its first 128 characters.
 std::vector<std::string> ValueLines(const std::string& value) {
   const int read = ServiceReadingOf(value);
   const std::string size = std::to_string(read);
+  const std::string text = ServiceTextOf(value);
   constexpr std::size_t MostQuoted = 128;
-  const std::string quoted = value.size() > MostQuoted ? value.substr(0, MostQuoted) + "..." : value;
+  const std::string quoted = text.size() > MostQuoted ? text.substr(0, MostQuoted) + "..." : text;
   if (read <= 0) {
     return {ShadowLine("128, the default: res=\"" + quoted + "\" in ") + IniPath + " reads as " + size +
             ", not a positive size"};
   }
-  std::vector<std::string> lines = {value == size
+  std::vector<std::string> lines = {text == size
                                         ? ShadowLine(size + ", from ") + IniPath
                                         : ShadowLine(size + ", from res=\"" + quoted + "\" in ") + IniPath};
   if (read > 4096) lines.push_back(Warning(read));
@@ -388,6 +393,8 @@ const ValueCase ValueCases[] = {
     {"EndEditedBetweenTwoThreadStarts", "12abc", "12abd"},
     {"LongestQuotedWhole", "12" + std::string(126, 'x'), nullptr},
     {"QuotedInPart", "12" + std::string(127, 'x'), nullptr},
+    // A control character the service reads as the value: quoted as read, not taken for no value.
+    {"ControlCharacter", "\x01", nullptr},
 };
 
 class PluginLogValueTest : public PluginLogTest, public testing::WithParamInterface<ValueCase> {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "host_game.h"
 #include "import_call_count.h"
 #include "import_slot.h"
+#include "plugin_log_file.h"
 #include "plugin_module.h"
 #include "profile_service.h"
 #include "scratch_folder.h"
@@ -247,6 +249,28 @@ DWORD WINAPI UnreadableSectionNamesW(LPWSTR names, DWORD, LPCWSTR) {
   names[0] = names[1] = L'\0';
   return 0;
 }
+using ImportReplacements = std::vector<std::pair<const char*, void*>>;
+const ImportReplacements UnreadableProfileService = {
+    {"GetPrivateProfileIntW", reinterpret_cast<void*>(&UnreadableIntW)},
+    {"GetPrivateProfileStringW", reinterpret_cast<void*>(&UnreadableStringW)},
+    {"GetPrivateProfileSectionW", reinterpret_cast<void*>(&UnreadableSectionW)},
+    {"GetPrivateProfileSectionNamesW", reinterpret_cast<void*>(&UnreadableSectionNamesW)}};
+
+// Leads each named KERNEL32 import of the plug-in to its replacement; gives back each slot led with the
+// function it held.
+std::vector<std::pair<void**, void*>> LeadImports(HMODULE module, const ImportReplacements& replacements) {
+  std::vector<std::pair<void**, void*>> led;
+  for (const auto& [name, replacement] : replacements) {
+    void** slot = ImportSlot(module, "KERNEL32.dll", name);
+    EXPECT_NE(slot, nullptr) << name;
+    if (slot) led.emplace_back(slot, ReplaceImport(slot, replacement));
+  }
+  return led;
+}
+
+void PutImportsBack(const std::vector<std::pair<void**, void*>>& led) {
+  for (const auto& [slot, function] : led) ReplaceImport(slot, function);
+}
 
 // The file the service could not read is said to lack the section, the default applies, and the file is
 // read again at the next thread start though its stamp stays the same.
@@ -254,22 +278,13 @@ TEST_F(ShadowResolutionTest, AFileTheProfileServiceCouldNotReadIsReadAgain) {
   WriteSettledIni("[pedshadows]\nres=512\n", 2);
   HMODULE module = LoadShadowPlugin();
   ASSERT_NE(module, nullptr);
-  const std::pair<const char*, void*> unreadable[] = {
-      {"GetPrivateProfileIntW", reinterpret_cast<void*>(&UnreadableIntW)},
-      {"GetPrivateProfileStringW", reinterpret_cast<void*>(&UnreadableStringW)},
-      {"GetPrivateProfileSectionW", reinterpret_cast<void*>(&UnreadableSectionW)},
-      {"GetPrivateProfileSectionNamesW", reinterpret_cast<void*>(&UnreadableSectionNamesW)}};
-  std::vector<std::pair<void**, void*>> service;
-  for (const auto& [name, replacement] : unreadable) {
-    void** slot = ImportSlot(module, "KERNEL32.dll", name);
-    ASSERT_NE(slot, nullptr) << name;
-    service.emplace_back(slot, ReplaceImport(slot, replacement));
-  }
+  const std::vector<std::pair<void**, void*>> service = LeadImports(module, UnreadableProfileService);
+  ASSERT_EQ(service.size(), UnreadableProfileService.size());
   WriteSettledIni("[pedshadows]\nres=256\n", 1);
   RunThread();
   ExpectAllSitesCreate(DefaultShadowSize);
 
-  for (const auto& [slot, function] : service) ReplaceImport(slot, function);
+  PutImportsBack(service);
   RunThread();
   ExpectAllSitesCreate(256);
 }
@@ -294,6 +309,73 @@ TEST_F(ShadowResolutionTest, AThreadStartAndEndWithNothingChangedReadNothing) {
   RunThread();
   EXPECT_GT(reads.Calls(), 0);
   ExpectAllSitesCreate(512);
+}
+
+// Thread starts until one reads nothing: from then on the plug-in trusts the file's stamp. A few seconds at
+// most, longer than the coarsest tick of a file's time.
+bool TrustsTheStamp(HMODULE module) {
+  ImportCallCount reads(module, "KERNEL32.dll", ReadsSettings);
+  constexpr int MostThreads = 40;
+  for (int thread = 0; thread < MostThreads; ++thread) {
+    const long before = reads.Calls();
+    RunThread();
+    if (reads.Calls() == before) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+// A file the plug-in trusts, rewritten with another length and given its old last-write time back (a copy
+// that keeps the source's time, a tool that puts the time back): the size tells the change. The profile
+// service keeps a copy of the file it read and trusts it while the file's time stays the same and is more
+// than a moment old, so the plug-in must let that copy go, too.
+TEST_F(ShadowResolutionTest, ASettledFileRewrittenWithAnotherLengthAndItsOldTimeIsRead) {
+  WriteSettledIni("[pedshadows]\nres=256\n", 2);
+  const FILETIME saved = LastWriteTime(IniFile);
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
+  ASSERT_TRUE(TrustsTheStamp(module)) << "every thread start reads the file";
+  ExpectAllSitesCreate(256);
+
+  WriteTextFile(IniFile, "[pedshadows]\nres=1024\n");
+  SetLastWriteTime(IniFile, saved);
+  RunThread();
+  ExpectAllSitesCreate(1024);
+}
+
+// Another program locked the file's bytes (LockFileEx): Windows then refuses every read of them with
+// ERROR_LOCK_VIOLATION, the profile service's own reads too, though the file opens. Wine opens and reads a
+// locked file all the same, so the lock is planted through the plug-in's import table: its ReadFile fails
+// as Windows' would, and its profile service answers as Windows' does for a file it could not read.
+BOOL WINAPI LockedReadFile(HANDLE, LPVOID, DWORD, LPDWORD read, LPOVERLAPPED) {
+  if (read) *read = 0;
+  SetLastError(ERROR_LOCK_VIOLATION);
+  return FALSE;
+}
+
+// The file whose bytes are locked could not be read: the default applies and the log says so; once the
+// lock is gone, the next thread start reads it, though its stamp stayed the same.
+TEST_F(ShadowResolutionTest, AFileWhoseBytesAreLockedIsReadOnceTheLockIsGone) {
+  WriteSettledIni("[pedshadows]\nres=512\n", 2);
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
+  ImportReplacements locked = UnreadableProfileService;
+  locked.emplace_back("ReadFile", reinterpret_cast<void*>(&LockedReadFile));
+  const std::vector<std::pair<void**, void*>> lock = LeadImports(module, locked);
+  ASSERT_EQ(lock.size(), locked.size());
+  std::vector<std::string> log = LogBeside(module, "shadow_resolution.log");
+  const std::string file = (std::filesystem::current_path() / "extra_resources\\orv_shadows.ini").u8string();
+  WriteSettledIni("[pedshadows]\nres=256\n", 1);
+  RunThread();
+  ExpectAllSitesCreate(DefaultShadowSize);
+  log.push_back("shadow size 128, the default: " + file + " could not be read");
+  EXPECT_EQ(LogBeside(module, "shadow_resolution.log"), log);
+
+  PutImportsBack(lock);
+  RunThread();
+  ExpectAllSitesCreate(256);
+  log.push_back("shadow size 256, from " + file);
+  EXPECT_EQ(LogBeside(module, "shadow_resolution.log"), log);
 }
 
 TEST_F(ShadowResolutionTest, FreeLibraryLeavesTheRedirectsWorking) {

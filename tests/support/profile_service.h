@@ -14,3 +14,7 @@ int ShadowSizeTheServiceReads(const char* iniFile);
 // What the service reads as res of [pedshadows] from a file that holds `value` there; asked of a file of its
 // own in the working directory, so the game's ini is left as it is.
 int ServiceReadingOf(const std::string& value);
+
+// The text the service reads as res of [pedshadows] from a file that holds `value` there, in UTF-8, asked
+// as ServiceReadingOf asks; empty where it finds no text.
+std::string ServiceTextOf(const std::string& value);

@@ -177,14 +177,30 @@ void SetLastWriteTime(const char* path, const FILETIME& time) {
   CloseHandle(file);
 }
 
-// A file saved `minutesAgo`, whose stamp the plug-in may trust.
-void WriteSettledIni(const std::string& content, int minutesAgo) {
-  WriteTextFile(IniFile, content);
+FILETIME MinutesFromNow(int minutes) {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
-  time.QuadPart -= static_cast<ULONGLONG>(minutesAgo) * 60 * 10000000;  // in FILETIME's 100 ns units
-  SetLastWriteTime(IniFile, {time.LowPart, time.HighPart});
+  time.QuadPart += static_cast<ULONGLONG>(static_cast<LONGLONG>(minutes) * 60 * 10000000);  // 100 ns units
+  return {time.LowPart, time.HighPart};
+}
+
+// A file saved `minutesAgo`, whose stamp the plug-in may trust.
+void WriteSettledIni(const std::string& content, int minutesAgo) {
+  WriteTextFile(IniFile, content);
+  SetLastWriteTime(IniFile, MinutesFromNow(-minutesAgo));
+}
+
+// The time of the file's last change of content or attributes, which a copy over it sets; 0 where the
+// drive keeps none.
+LONGLONG ChangeTime(const char* path) {
+  HANDLE file =
+      CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  FILE_BASIC_INFO info{};
+  EXPECT_TRUE(GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info)) << path;
+  CloseHandle(file);
+  return info.ChangeTime.QuadPart;
 }
 
 // Two saves in one tick of the file system's clock, of the same length: the file's stamp cannot tell them
@@ -197,6 +213,32 @@ TEST_F(ShadowResolutionTest, ASecondSaveOfTheSameLengthAndTimeIsRead) {
 
   WriteTextFile(IniFile, "[pedshadows]\nres=512\n");
   SetLastWriteTime(IniFile, saved);
+  RunThread();
+  ExpectAllSitesCreate(512);
+}
+
+// A preset copied over the file keeps the preset's last-write time, here the file's own, and is as long:
+// only the change time the copy sets tells them apart.
+TEST_F(ShadowResolutionTest, APresetOfTheSameLengthAndTimeCopiedOverTheFileIsRead) {
+  constexpr char Preset[] = "presets/sharp.ini";
+  WriteSettledIni("[pedshadows]\nres=256\n", 10);
+  WriteTextFile(Preset, "[pedshadows]\nres=512\n");
+  const FILETIME saved = LastWriteTime(IniFile);
+  SetLastWriteTime(Preset, saved);
+  ASSERT_NE(LoadShadowPlugin(), nullptr);
+  ExpectAllSitesCreate(256);
+
+  const LONGLONG changed = ChangeTime(IniFile);
+  if (changed == 0) GTEST_SKIP() << "the drive keeps no change time";
+  // The file system's clock ticks coarsely: a copy within the tick of the last change is made again, as a
+  // player's copy a moment later would be.
+  for (int copy = 1; ChangeTime(IniFile) == changed; ++copy) {
+    ASSERT_LE(copy, 1000) << "the change time stays";
+    if (copy > 1) Sleep(1);
+    ASSERT_TRUE(CopyFileW(L"presets\\sharp.ini", L"extra_resources\\orv_shadows.ini", FALSE));
+  }
+  const FILETIME copied = LastWriteTime(IniFile);
+  ASSERT_EQ(CompareFileTime(&saved, &copied), 0) << "the copy has a time of its own";
   RunThread();
   ExpectAllSitesCreate(512);
 }
@@ -295,6 +337,49 @@ TEST_F(ShadowResolutionTest, AThreadStartAndEndWithNothingChangedReadNothing) {
   EXPECT_GT(reads.Calls(), 0);
   ExpectAllSitesCreate(512);
 }
+
+// Files whose stamp the file's own time never lets the plug-in trust: just saved, dated ahead of the
+// system's clock, or without any section, and the profile service's answer for them the same.
+struct QuietCase {
+  const char* name;
+  const char* content;
+  int minutesAhead;  // the file's last-write time from now
+};
+
+void PrintTo(const QuietCase& quietCase, std::ostream* out) {
+  *out << quietCase.name;
+}
+
+class ShadowQuietTest : public ShadowResolutionTest, public testing::WithParamInterface<QuietCase> {};
+
+// Once the plug-in has known a stamp for 2 s by its own clock, a read trusts it, and thread starts and
+// ends read nothing more.
+TEST_P(ShadowQuietTest, TwoSecondsOnAThreadStartAndEndReadNothing) {
+  WriteTextFile(IniFile, GetParam().content);
+  if (GetParam().minutesAhead != 0) SetLastWriteTime(IniFile, MinutesFromNow(GetParam().minutesAhead));
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
+  // The plug-in first saw the stamp before it was loaded; the wait is counted from after.
+  const ULONGLONG loaded = GetTickCount64();
+  while (GetTickCount64() - loaded < 2100) Sleep(50);
+  RunThread();
+
+  ImportCallCount reads(module, "KERNEL32.dll", ReadsSettings);
+  ASSERT_THAT(reads.Names(), testing::Contains("GetPrivateProfileIntW"));
+  RunThread();
+  RunThread();
+  EXPECT_EQ(reads.Calls(), 0) << "counted: " << testing::PrintToString(reads.Names());
+  ExpectAllSitesCreate(ShadowSizeTheServiceReads(IniFile));
+}
+
+const QuietCase QuietCases[] = {
+    {"SavedJustNow", "[pedshadows]\nres=256\n", 0},
+    {"DatedAnHourAhead", "[pedshadows]\nres=256\n", 60},
+    {"WithoutAnySection", "; sharper shadows\nres=512\n", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ShadowQuietTest, testing::ValuesIn(QuietCases),
+                         [](const testing::TestParamInfo<QuietCase>& test) { return test.param.name; });
 
 TEST_F(ShadowResolutionTest, FreeLibraryLeavesTheRedirectsWorking) {
   HMODULE module = LoadShadowPlugin();
@@ -424,6 +509,8 @@ const IniCase IniCases[] = {
     {"TabsAndDosEndOfFile", "\t[pedshadows]\x1a\n\tres\t=\t512\x1a\n", std::nullopt},
     {"CarriageReturnsOnly", "[pedshadows]\rres=512\r", std::nullopt},
     {"Utf8ByteOrderMark", "\xEF\xBB\xBF[pedshadows]\r\nres=512\r\n", std::nullopt},
+    // What the log advises for a file saved with the mark: a comment line before the section.
+    {"Utf8ByteOrderMarkBeforeACommentLine", "\xEF\xBB\xBF; shadow size\r\n[pedshadows]\r\nres=512\r\n", 512},
     {"Utf16LittleEndian", Utf16("[pedshadows]\r\nres=512\r\n", false), std::nullopt},
     {"Utf16BigEndian", Utf16("[pedshadows]\r\nres=512\r\n", true), std::nullopt},
     // Long files, the key at their end.

@@ -76,7 +76,9 @@ struct OwnRead {
   bool byteOrderMark;    // the file begins with UTF-8's byte order mark
 };
 
-// Where a line is, on the way to telling whether it begins a section.
+// Where a line is, on the way to telling whether it begins a section as the service reads one: after
+// blanks, '[' and a ']' further on. Lines end at '\n' alone, so that no line is taken for a section's that
+// the service may read as the end of another.
 enum class LinePlace { Start, InBrackets, Elsewhere };
 
 LinePlace NextPlace(LinePlace place, char c, bool& sectionLine) {
@@ -114,7 +116,9 @@ OwnRead ReadFileItself(const wchar_t* path) {
   DWORD got = 0;
   BOOL read;
   while ((read = ReadFile(file, gPart, ReadPart, &got, nullptr)) && got > 0) {
-    if (first) own.byteOrderMark = got >= 3 && std::memcmp(gPart, Utf8ByteOrderMark, 3) == 0;
+    constexpr DWORD MarkLength = sizeof Utf8ByteOrderMark - 1;
+    if (first)
+      own.byteOrderMark = got >= MarkLength && std::memcmp(gPart, Utf8ByteOrderMark, MarkLength) == 0;
     first = false;
     for (DWORD i = 0; i < got; ++i) place = NextPlace(place, gPart[i], own.sectionLine);
   }

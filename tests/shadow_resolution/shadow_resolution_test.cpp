@@ -2,6 +2,7 @@
 // call sites.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <winternl.h>
 
 #include <cstring>
 #include <optional>
@@ -215,6 +216,38 @@ TEST_F(ShadowResolutionTest, ASecondSaveOfTheSameLengthAndTimeIsRead) {
   SetLastWriteTime(IniFile, saved);
   RunThread();
   ExpectAllSitesCreate(512);
+}
+
+// The plug-in's stamp query as a drive that keeps no change time (FAT) answers it: 0.
+using QueryFullAttributes = NTSTATUS(NTAPI*)(POBJECT_ATTRIBUTES, PFILE_NETWORK_OPEN_INFORMATION);
+QueryFullAttributes gQueryFullAttributes = nullptr;
+
+NTSTATUS NTAPI QueryWithoutChangeTime(POBJECT_ATTRIBUTES attributes,
+                                      PFILE_NETWORK_OPEN_INFORMATION information) {
+  const NTSTATUS status = gQueryFullAttributes(attributes, information);
+  if (NT_SUCCESS(status)) information->ChangeTime.QuadPart = 0;
+  return status;
+}
+
+// Where no change time tells two saves of the same length in one tick of the file times apart, the
+// second is read all the same: the first read was made too soon after the plug-in first saw the stamp.
+TEST_F(ShadowResolutionTest, ASecondSaveOfTheSameLengthAndTimeIsReadWhereTheDriveKeepsNoChangeTime) {
+  WriteTextFile(IniFile, "[pedshadows]\nres=256\n");
+  const FILETIME saved = LastWriteTime(IniFile);
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
+  void** slot = ImportSlot(module, "ntdll.dll", "NtQueryFullAttributesFile");
+  ASSERT_NE(slot, nullptr);
+  gQueryFullAttributes = reinterpret_cast<QueryFullAttributes>(
+      ReplaceImport(slot, reinterpret_cast<void*>(&QueryWithoutChangeTime)));
+  RunThread();  // the stamp lost its change time: read again
+  ExpectAllSitesCreate(256);
+
+  WriteTextFile(IniFile, "[pedshadows]\nres=512\n");
+  SetLastWriteTime(IniFile, saved);
+  RunThread();
+  ExpectAllSitesCreate(512);
+  ReplaceImport(slot, reinterpret_cast<void*>(gQueryFullAttributes));
 }
 
 // A preset copied over the file keeps the preset's last-write time, here the file's own, and is as long:

@@ -25,6 +25,11 @@ constexpr int LargestSafeResolution = 4096;
 // A file rewritten while it was read is read again, up to this many times in all.
 constexpr int MostReads = 3;
 
+// Where the service found no section in a file saved as "UTF-8 with BOM": why, and what to do.
+constexpr char ByteOrderMarkHint[] =
+    ", which begins with a UTF-8 byte order mark that Windows' ini routines read as part of its first line; "
+    "save it as ANSI, or begin it with a comment line";
+
 // Room for the line that tells the size and its source.
 constexpr int SettingLineLength = 1536;
 
@@ -85,17 +90,8 @@ void DescribeSetting(const ProfileSetting& setting, int resolution, const char* 
                  file);
       return;
     case SettingLookup::NoSection:
-      if (setting.byteOrderMark) {
-        FormatText(
-            line, SettingLineLength,
-            "shadow size %d, the default: no [%ls] section in %s, which begins with a UTF-8 byte order "
-            "mark that Windows' ini routines read as part of its first line; save it as ANSI, or begin "
-            "it with a comment line",
-            resolution, SettingsSection, file);
-      } else {
-        FormatText(line, SettingLineLength, "shadow size %d, the default: no [%ls] section in %s", resolution,
-                   SettingsSection, file);
-      }
+      FormatText(line, SettingLineLength, "shadow size %d, the default: no [%ls] section in %s%s", resolution,
+                 SettingsSection, file, setting.byteOrderMark ? ByteOrderMarkHint : "");
       return;
     case SettingLookup::NoKey:
       FormatText(line, SettingLineLength, "shadow size %d, the default: no %ls= in [%ls] of %s", resolution,
@@ -189,9 +185,9 @@ ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) 
 std::atomic<int> ShadowResolution{DefaultResolution};
 
 void LoadShadowSettings() {
-  // Asked through the relative path, as the file is named, without making it full each time: after the
-  // game changes its working directory, the file there is the one in force. While the working directory
-  // holds none (a game moves into its data folders while it loads), the file last found stays in force.
+  // Asked through the relative path, as the file is named: after the game changes its working directory,
+  // the file there is the one in force. While the working directory holds none (a game moves into its data
+  // folders while it loads), the file last found stays in force.
   FileStamp stamp = StampOf(SettingsFile);
   const bool here = !IsMissing(stamp) || gFoundFile.text[0] == L'\0';
   if (!here) stamp = StampOf(gFoundFile.text);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
 
 // Room for what the profile service lists of a file: a section's lines, or the names of its sections. A
@@ -61,24 +63,68 @@ bool HasSection(const wchar_t* path, const wchar_t* section, bool& namesListed) 
   return false;
 }
 
-// Whether a file in which the service found no section could be read at all: opened as an editor's
-// reader would, sharing read, write and delete with whoever holds it, and its first byte read, which a
-// program's lock on the bytes refuses. `empty` tells whether it holds nothing.
-SettingLookup FileWithoutTheSection(const wchar_t* path, bool& empty) {
-  empty = false;
+// Room for the plug-in's own read of a file in which the service found no section, a part at a time.
+constexpr DWORD ReadPart = 4096;
+char gPart[ReadPart];
+
+constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// What the plug-in's own read of a file in which the service found no section tells.
+struct OwnRead {
+  SettingLookup lookup;  // FileNotFound, FileUnreadable or NoSection
+  bool sectionLine;      // a line begins as a section does: blanks, '[', and a ']' further on the line
+  bool byteOrderMark;    // the file begins with UTF-8's byte order mark
+};
+
+// Where a line is, on the way to telling whether it begins a section as the service reads one: after
+// blanks, '[' and a ']' further on. Lines end at '\n' alone, so that no line is taken for a section's that
+// the service may read as the end of another.
+enum class LinePlace { Start, InBrackets, Elsewhere };
+
+LinePlace NextPlace(LinePlace place, char c, bool& sectionLine) {
+  if (c == '\n') return LinePlace::Start;
+  switch (place) {
+    case LinePlace::Start:
+      if (c == ' ' || c == '\t') return LinePlace::Start;
+      return c == '[' ? LinePlace::InBrackets : LinePlace::Elsewhere;
+    case LinePlace::InBrackets:
+      if (c != ']') return LinePlace::InBrackets;
+      sectionLine = true;
+      return LinePlace::Elsewhere;
+    case LinePlace::Elsewhere:
+      break;
+  }
+  return LinePlace::Elsewhere;
+}
+
+// The file read whole by the plug-in itself, opened as an editor's reader would, sharing read, write and
+// delete with whoever holds it: a program's lock on any of its bytes refuses the read, as it refuses the
+// service's.
+OwnRead ReadFileItself(const wchar_t* path) {
+  OwnRead own{SettingLookup::NoSection, false, false};
   const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? SettingLookup::FileNotFound
-                                                                          : SettingLookup::FileUnreadable;
+    own.lookup = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                     ? SettingLookup::FileNotFound
+                     : SettingLookup::FileUnreadable;
+    return own;
   }
-  char first;
+  LinePlace place = LinePlace::Start;
+  bool first = true;
   DWORD got = 0;
-  const BOOL read = ReadFile(file, &first, sizeof first, &got, nullptr);
+  BOOL read;
+  while ((read = ReadFile(file, gPart, ReadPart, &got, nullptr)) && got > 0) {
+    constexpr DWORD MarkLength = sizeof Utf8ByteOrderMark - 1;
+    if (first)
+      own.byteOrderMark = got >= MarkLength && std::memcmp(gPart, Utf8ByteOrderMark, MarkLength) == 0;
+    first = false;
+    for (DWORD i = 0; i < got; ++i) place = NextPlace(place, gPart[i], own.sectionLine);
+  }
   CloseHandle(file);
-  empty = read && got == 0;
-  return read ? SettingLookup::NoSection : SettingLookup::FileUnreadable;
+  if (!read) own.lookup = SettingLookup::FileUnreadable;
+  return own;
 }
 
 }  // namespace
@@ -97,11 +143,13 @@ ProfileSetting ReadProfileSetting(const wchar_t* path, const wchar_t* section, c
   } else if (HasSection(path, section, namesListed)) {
     setting.lookup = SettingLookup::NoKey;
   } else {
-    bool empty = false;
-    setting.lookup = FileWithoutTheSection(path, empty);
-    // A file without any section the service listed may be one it could not read, though the plug-in could.
-    setting.certain = setting.lookup == SettingLookup::FileNotFound ||
-                      (setting.lookup == SettingLookup::NoSection && (namesListed || empty));
+    const OwnRead own = ReadFileItself(path);
+    setting.lookup = own.lookup;
+    setting.byteOrderMark = own.byteOrderMark;
+    // A file that holds a section, though the service listed none, is one it could not read while the
+    // plug-in could: a program that held it may let go without changing it.
+    setting.certain = own.lookup == SettingLookup::FileNotFound ||
+                      (own.lookup == SettingLookup::NoSection && (namesListed || !own.sectionLine));
   }
   return setting;
 }

@@ -1,6 +1,7 @@
 // One integer setting of an ini file as Windows' profile service reads it (GetPrivateProfileIntW), with
 // what the service says of it for the log: its value as text, and whether the section and the key are
-// there. Only whether the file can be found and opened comes from the file system.
+// there. Only whether the file can be found and read, and where the service found no section, what
+// the file's bytes show of why, come from the file system.
 #pragma once
 
 // What the service found, from the file on.
@@ -23,6 +24,9 @@ struct ProfileSetting {
   // MostValueKept characters, and whether it had more.
   wchar_t value[MostValueKept + 2];  // room to see that it had more
   bool valueCut;
+  // NoSection: whether the file begins with UTF-8's byte order mark, which Windows' service reads as part
+  // of the first line, so that a section named there is not found.
+  bool byteOrderMark;
   // Whether the lookup holds for as long as the file stays as it is. Not where the service may have failed
   // to read the file: a program that held it may let go without changing it.
   bool certain;

@@ -1,35 +1,48 @@
 #include "settings_file_stamp.h"
 
+#include <winternl.h>
+
+// Asked of ntdll, which every Windows process has loaded before any other DLL: GetFileAttributesExW makes
+// the same query and gives no change time.
+extern "C" NTSTATUS NTAPI NtQueryFullAttributesFile(POBJECT_ATTRIBUTES attributes,
+                                                    PFILE_NETWORK_OPEN_INFORMATION information);
+
 namespace {
 
-// The coarsest file time tick of the drives a game may lie on (FAT's 2 s), in FILETIME's 100 ns units.
-constexpr ULONGLONG CoarsestFileTimeTick = 2ULL * 10000000ULL;
-
-ULONGLONG AsNumber(const FILETIME& time) {
-  return static_cast<ULONGLONG>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+ULONGLONG AsNumber(const LARGE_INTEGER& value) {
+  return static_cast<ULONGLONG>(value.QuadPart);
 }
 
 }  // namespace
 
 FileStamp StampOf(const wchar_t* path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return FileStamp{GetLastError(), {}, 0, 0};
-  return FileStamp{0, data.ftLastWriteTime, data.nFileSizeHigh, data.nFileSizeLow};
+  // The path in the file system's own form, as GetFileAttributesExW makes it: made full against the working
+  // directory, a UNC path under \??\UNC\, a \\?\ path as it is, and as long as the process may use.
+  UNICODE_STRING ntPath;
+  if (!RtlDosPathNameToNtPathName_U(path, &ntPath, nullptr, nullptr)) {
+    return FileStamp{ERROR_PATH_NOT_FOUND, 0, 0, 0};
+  }
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &ntPath, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+  FILE_NETWORK_OPEN_INFORMATION information;
+  const NTSTATUS status = NtQueryFullAttributesFile(&attributes, &information);
+  RtlFreeUnicodeString(&ntPath);
+  if (!NT_SUCCESS(status)) return FileStamp{RtlNtStatusToDosError(status), 0, 0, 0};
+  return FileStamp{0, AsNumber(information.LastWriteTime), AsNumber(information.ChangeTime),
+                   AsNumber(information.EndOfFile)};
 }
 
 bool SameStamp(const FileStamp& a, const FileStamp& b) {
-  return a.error == b.error && AsNumber(a.lastWrite) == AsNumber(b.lastWrite) && a.sizeHigh == b.sizeHigh &&
-         a.sizeLow == b.sizeLow;
+  if (IsMissing(a) || IsMissing(b)) return IsMissing(a) && IsMissing(b);
+  return a.error == b.error && a.lastWrite == b.lastWrite && a.change == b.change && a.size == b.size;
 }
 
 bool IsMissing(const FileStamp& stamp) {
   return stamp.error == ERROR_FILE_NOT_FOUND || stamp.error == ERROR_PATH_NOT_FOUND;
 }
 
-bool StampSettledAt(const FileStamp& stamp, const FILETIME& readAt) {
-  if (IsMissing(stamp)) return true;  // a file that appears changes the stamp
-  if (stamp.error != 0) return false;
-  const ULONGLONG written = AsNumber(stamp.lastWrite);
-  const ULONGLONG read = AsNumber(readAt);
-  return read >= written && read - written >= CoarsestFileTimeTick;
+bool WrittenATickBefore(const FileStamp& stamp, const FILETIME& readAt) {
+  const ULONGLONG read = static_cast<ULONGLONG>(readAt.dwHighDateTime) << 32 | readAt.dwLowDateTime;
+  return read >= stamp.lastWrite &&
+         read - stamp.lastWrite >= CoarsestFileTimeTickMs * 10000ULL;  // in 100 ns units
 }

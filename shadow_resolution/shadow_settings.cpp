@@ -25,14 +25,29 @@ constexpr int LargestSafeResolution = 4096;
 // A file rewritten while it was read is read again, up to this many times in all.
 constexpr int MostReads = 3;
 
+// Where the service found no section in a file saved as "UTF-8 with BOM": why, and what to do.
+constexpr char ByteOrderMarkHint[] =
+    ", which begins with a UTF-8 byte order mark that Windows' ini routines read as part of its first line; "
+    "save it as ANSI, or begin it with a comment line";
+
 // Room for the line that tells the size and its source.
-constexpr int SettingLineLength = 1024;
+constexpr int SettingLineLength = 1536;
 
 // What the last read was made of, and what the log last said. DllMain alone reads and writes these,
 // under the loader lock.
 FileStamp gReadStamp;
 bool gReadStands = false;  // whether the last read stands for the file while its stamp stays the same
 char gLoggedLine[SettingLineLength];
+
+// The stamp last seen and when the plug-in first saw it, by its own clock (GetTickCount): unlike a file's
+// time, which another machine's clock may have set, it tells how long the stamp has stood.
+FileStamp gSeenStamp;
+bool gStampSeen = false;
+DWORD gSeenSince;
+
+// The settings file last found, by its full path; empty while none was. While the working directory holds
+// none, it stays the file in force.
+GameFolderPath gFoundFile;
 
 int ResolutionOf(const ProfileSetting& setting) {
   // "0" or "-512" must not reach the game's raster creation as a size.
@@ -75,8 +90,8 @@ void DescribeSetting(const ProfileSetting& setting, int resolution, const char* 
                  file);
       return;
     case SettingLookup::NoSection:
-      FormatText(line, SettingLineLength, "shadow size %d, the default: no [%ls] section in %s", resolution,
-                 SettingsSection, file);
+      FormatText(line, SettingLineLength, "shadow size %d, the default: no [%ls] section in %s%s", resolution,
+                 SettingsSection, file, setting.byteOrderMark ? ByteOrderMarkHint : "");
       return;
     case SettingLookup::NoKey:
       FormatText(line, SettingLineLength, "shadow size %d, the default: no %ls= in [%ls] of %s", resolution,
@@ -116,6 +131,25 @@ void LogSetting(const ProfileSetting& setting, int resolution, const wchar_t* fi
   }
 }
 
+void NoteStampSeen(const FileStamp& stamp) {
+  if (gStampSeen && SameStamp(stamp, gSeenStamp)) return;
+  gSeenStamp = stamp;
+  gStampSeen = true;
+  gSeenSince = GetTickCount();
+}
+
+// Whether a read that began at `readAt` (system time), `readTick` (the plug-in's clock), found what stays
+// in the file as long as its stamp stays `stamp`.
+bool ReadStands(const ProfileSetting& setting, const FileStamp& stamp, const FILETIME& readAt,
+                DWORD readTick) {
+  if (!setting.certain) return false;
+  if (IsMissing(stamp)) return true;  // a file that appears changes the stamp
+  if (stamp.error != 0) return false;
+  // Two saves of the same length within one tick of the file times leave the same stamp: a read that began
+  // a tick after the plug-in first saw the stamp saw the last of them.
+  return WrittenATickBefore(stamp, readAt) || readTick - gSeenSince >= CoarsestFileTimeTickMs;
+}
+
 // Reads the setting, again while the file changes under the read, so that the number and the words come
 // from the same content. Missing, the file is not asked for: the service answers the default.
 ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) {
@@ -123,6 +157,7 @@ ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) 
   for (int read = 1;; ++read) {
     FILETIME readAt;
     GetSystemTimeAsFileTime(&readAt);
+    const DWORD readTick = GetTickCount();
     if (IsMissing(stamp)) {
       setting = ProfileSetting{};
       setting.lookup = SettingLookup::FileNotFound;
@@ -133,10 +168,11 @@ ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) 
     }
     const FileStamp after = StampOf(file);
     if (SameStamp(after, stamp)) {
-      stands = StampSettledAt(stamp, readAt) && setting.certain;
+      stands = ReadStands(setting, stamp, readAt, readTick);
       return setting;
     }
     stamp = after;
+    NoteStampSeen(stamp);
     if (read == MostReads) {
       stands = false;
       return setting;
@@ -149,19 +185,23 @@ ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) 
 std::atomic<int> ShadowResolution{DefaultResolution};
 
 void LoadShadowSettings() {
-  // Asked through the relative path, as the file is named, without making it full each time: after the
-  // game changes its working directory, the file there is read when its stamp differs, and a copy of the
-  // same time and size holds the same setting.
+  // Asked through the relative path, as the file is named: after the game changes its working directory,
+  // the file there is the one in force. While the working directory holds none (a game moves into its data
+  // folders while it loads), the file last found stays in force.
   FileStamp stamp = StampOf(SettingsFile);
+  const bool here = !IsMissing(stamp) || gFoundFile.text[0] == L'\0';
+  if (!here) stamp = StampOf(gFoundFile.text);
+  NoteStampSeen(stamp);
   // Nothing changed: no read, which costs far more than the stamp under the loader lock of every thread
   // start and end.
   if (gReadStands && SameStamp(stamp, gReadStamp)) return;
-  const GameFolderPath file = FullGamePath(SettingsFile);
+  const GameFolderPath file = here ? FullGamePath(SettingsFile) : gFoundFile;
   bool stands = false;
   const ProfileSetting setting = ReadSetting(file.text, stamp, stands);
   const int resolution = ResolutionOf(setting);
   ShadowResolution.store(resolution, std::memory_order_relaxed);
   gReadStamp = stamp;
   gReadStands = stands;
+  if (!IsMissing(stamp)) gFoundFile = file;
   LogSetting(setting, resolution, file.text);
 }

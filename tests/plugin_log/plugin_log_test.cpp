@@ -152,6 +152,20 @@ void ExpectShadowSize(int size, std::uintptr_t site = HostShadowRasterCallSites[
       << "the size that reached the game";
 }
 
+// The line for a file in which the service found no [pedshadows], and which begins with UTF-8's byte order
+// mark.
+std::string NoSectionAfterAByteOrderMarkLine() {
+  return ShadowLine("128, the default: no [pedshadows] section in ") + IniPath +
+         ", which begins with a UTF-8 byte order mark that Windows' ini routines read as part of its first "
+         "line; save it as ANSI, or begin it with a comment line";
+}
+
+// The game folder with the settings file, and a folder of the game's data without extra_resources.
+void WriteIniAndADataFolder() {
+  WriteIni("[pedshadows]\nres=512\n");
+  std::filesystem::create_directory("data");
+}
+
 struct LogCase {
   const char* name;
   const char* plugin;
@@ -200,6 +214,48 @@ const LogCase LogCases[] = {
     {"IniWithAnEmptySectionInCapitalsThenAnother", ShadowPlugin,
      [] { WriteIni("[PEDSHADOWS]\n[vehicleshadows]\nres=512\n"); }, Nothing, 128,
      Joined({ShadowLine("128, the default: no res= in [pedshadows] of ") + IniPath}, ShadowSiteLines())},
+    // Saved as UTF-8 with the byte order mark, and the section misspelt: no profile service finds it.
+    {"IniWithAByteOrderMarkAndNoSection", ShadowPlugin,
+     [] { WriteIni("\xEF\xBB\xBF[pedshadow]\r\nres=512\r\n"); }, Nothing, 128,
+     Joined({NoSectionAfterAByteOrderMarkLine()}, ShadowSiteLines())},
+    // The game moves into a data folder as it loads, and back, a thread starting and ending in each: the
+    // file last found stays in force, and the move is not news.
+    {"WorkingDirectoryMovedIntoASubFolderAndBack", ShadowPlugin, WriteIniAndADataFolder,
+     [] {
+       std::filesystem::current_path("data");
+       RunThread();
+       ExpectShadowSize(512);
+       std::filesystem::current_path("..");
+       RunThread();
+     },
+     512, Joined({ShadowLine("512, from ") + IniPath}, ShadowSiteLines())},
+    {"IniEditedWhileTheWorkingDirectoryIsASubFolder", ShadowPlugin, WriteIniAndADataFolder,
+     [] {
+       std::filesystem::current_path("data");
+       WriteTextFile(std::string("../") + IniFile, "[pedshadows]\nres=1024\n");
+       RunThread();
+       ExpectShadowSize(1024);
+       std::filesystem::current_path("..");
+     },
+     1024,
+     Joined(Joined({ShadowLine("512, from ") + IniPath}, ShadowSiteLines()),
+            {ShadowLine("1024, from ") + IniPath})},
+    // A game started from another folder moves into its own: the next thread start finds the file there.
+    {"LoadedElsewhereThenMovedIntoTheGameFolder", ShadowPlugin,
+     [] {
+       WriteIni("[pedshadows]\nres=512\n");
+       std::filesystem::create_directory("elsewhere");
+       std::filesystem::current_path("elsewhere");
+     },
+     [] {
+       std::filesystem::current_path("..");
+       RunThread();
+     },
+     512,
+     Joined(Joined({ShadowLine(
+                       "128, the default: %GAME%\\elsewhere\\extra_resources\\orv_shadows.ini not found")},
+                   ShadowSiteLines()),
+            {ShadowLine("512, from ") + IniPath})},
     {"ShadowSiteNotACall",
      ShadowPlugin,
      [] { PatchGameCode(HostShadowRasterCallSites[1] - 1, {Nop}); },
@@ -444,6 +500,19 @@ TEST_F(PluginLogTest, AGameFolderNamedInAnyLanguageIsReadAndNamedAsItIs) {
                              "shadow size 1024, from " + folder + "\\extra_resources\\orv_shadows.ini"}));
   EXPECT_THAT(LogBeside(surface, "surface_shader.log"),
               testing::Contains("texture " + folder + "\\extra_resources\\textures\\nmap.dds: loaded"));
+}
+
+// A section on the file's first line, after UTF-8's byte order mark: found where the profile service skips
+// the mark, not found where it reads the mark as part of the line, and the log then says why. Which this
+// system's service does is asked here.
+TEST_F(PluginLogTest, AByteOrderMarkBeforeTheSectionIsToldWhereTheServiceMissesTheSection) {
+  WriteIni("\xEF\xBB\xBF[pedshadows]\r\nres=512\r\n");
+  HMODULE module = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(module, nullptr);
+  const bool found = GetPrivateProfileIntA("pedshadows", "res", 0, IniFile) == 512;
+  const std::string line = found ? ShadowLine("512, from ") + IniPath : NoSectionAfterAByteOrderMarkLine();
+  EXPECT_THAT(LogBeside(module, "shadow_resolution.log"), testing::Contains(WithGameFolder({line}).front()));
+  ExpectShadowSize(found ? 512 : 128);
 }
 
 // A player's editor saves the file while the plug-in reads it: after the number, before the words. The

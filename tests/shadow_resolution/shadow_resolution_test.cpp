@@ -2,6 +2,7 @@
 // call sites.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <winternl.h>
 
 #include <cstring>
 #include <filesystem>
@@ -179,14 +180,30 @@ void SetLastWriteTime(const char* path, const FILETIME& time) {
   CloseHandle(file);
 }
 
-// A file saved `minutesAgo`, whose stamp the plug-in may trust.
-void WriteSettledIni(const std::string& content, int minutesAgo) {
-  WriteTextFile(IniFile, content);
+FILETIME MinutesFromNow(int minutes) {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
-  time.QuadPart -= static_cast<ULONGLONG>(minutesAgo) * 60 * 10000000;  // in FILETIME's 100 ns units
-  SetLastWriteTime(IniFile, {time.LowPart, time.HighPart});
+  time.QuadPart += static_cast<ULONGLONG>(static_cast<LONGLONG>(minutes) * 60 * 10000000);  // 100 ns units
+  return {time.LowPart, time.HighPart};
+}
+
+// A file saved `minutesAgo`, whose stamp the plug-in may trust.
+void WriteSettledIni(const std::string& content, int minutesAgo) {
+  WriteTextFile(IniFile, content);
+  SetLastWriteTime(IniFile, MinutesFromNow(-minutesAgo));
+}
+
+// The time of the file's last change of content or attributes, which a copy over it sets; 0 where the
+// drive keeps none.
+LONGLONG ChangeTime(const char* path) {
+  HANDLE file =
+      CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  FILE_BASIC_INFO info{};
+  EXPECT_TRUE(GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info)) << path;
+  CloseHandle(file);
+  return info.ChangeTime.QuadPart;
 }
 
 // Two saves in one tick of the file system's clock, of the same length: the file's stamp cannot tell them
@@ -199,6 +216,81 @@ TEST_F(ShadowResolutionTest, ASecondSaveOfTheSameLengthAndTimeIsRead) {
 
   WriteTextFile(IniFile, "[pedshadows]\nres=512\n");
   SetLastWriteTime(IniFile, saved);
+  RunThread();
+  ExpectAllSitesCreate(512);
+}
+
+// The plug-in's stamp query as a drive that keeps no change time (FAT) answers it: 0.
+using QueryFullAttributes = NTSTATUS(NTAPI*)(POBJECT_ATTRIBUTES, PFILE_NETWORK_OPEN_INFORMATION);
+QueryFullAttributes gQueryFullAttributes = nullptr;
+
+NTSTATUS NTAPI QueryWithoutChangeTime(POBJECT_ATTRIBUTES attributes,
+                                      PFILE_NETWORK_OPEN_INFORMATION information) {
+  const NTSTATUS status = gQueryFullAttributes(attributes, information);
+  if (NT_SUCCESS(status)) information->ChangeTime.QuadPart = 0;
+  return status;
+}
+
+// The plug-in's stamp query led through one that answers as a drive that keeps no change time (FAT) does,
+// until the test ends.
+class StampWithoutChangeTime {
+ public:
+  explicit StampWithoutChangeTime(HMODULE module)
+      : slot_(ImportSlot(module, "ntdll.dll", "NtQueryFullAttributesFile")) {
+    EXPECT_NE(slot_, nullptr);
+    if (slot_)
+      gQueryFullAttributes = reinterpret_cast<QueryFullAttributes>(
+          ReplaceImport(slot_, reinterpret_cast<void*>(&QueryWithoutChangeTime)));
+  }
+  ~StampWithoutChangeTime() {
+    if (slot_) ReplaceImport(slot_, reinterpret_cast<void*>(gQueryFullAttributes));
+  }
+  StampWithoutChangeTime(const StampWithoutChangeTime&) = delete;
+  StampWithoutChangeTime& operator=(const StampWithoutChangeTime&) = delete;
+
+ private:
+  void** slot_;
+};
+
+// Where no change time tells two saves of the same length in one tick of the file times apart, the
+// second is read all the same: the first read was made too soon after the plug-in first saw the stamp.
+TEST_F(ShadowResolutionTest, ASecondSaveOfTheSameLengthAndTimeIsReadWhereTheDriveKeepsNoChangeTime) {
+  WriteTextFile(IniFile, "[pedshadows]\nres=256\n");
+  const FILETIME saved = LastWriteTime(IniFile);
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
+  const StampWithoutChangeTime fat(module);
+  RunThread();  // the stamp lost its change time: read again
+  ExpectAllSitesCreate(256);
+
+  WriteTextFile(IniFile, "[pedshadows]\nres=512\n");
+  SetLastWriteTime(IniFile, saved);
+  RunThread();
+  ExpectAllSitesCreate(512);
+}
+
+// A preset copied over the file keeps the preset's last-write time, here the file's own, and is as long:
+// only the change time the copy sets tells them apart.
+TEST_F(ShadowResolutionTest, APresetOfTheSameLengthAndTimeCopiedOverTheFileIsRead) {
+  constexpr char Preset[] = "presets/sharp.ini";
+  WriteSettledIni("[pedshadows]\nres=256\n", 10);
+  WriteTextFile(Preset, "[pedshadows]\nres=512\n");
+  const FILETIME saved = LastWriteTime(IniFile);
+  SetLastWriteTime(Preset, saved);
+  ASSERT_NE(LoadShadowPlugin(), nullptr);
+  ExpectAllSitesCreate(256);
+
+  const LONGLONG changed = ChangeTime(IniFile);
+  if (changed == 0) GTEST_SKIP() << "the drive keeps no change time";
+  // The file system's clock ticks coarsely: a copy within the tick of the last change is made again, as a
+  // player's copy a moment later would be.
+  for (int copy = 1; ChangeTime(IniFile) == changed; ++copy) {
+    ASSERT_LE(copy, 1000) << "the change time stays";
+    if (copy > 1) Sleep(1);
+    ASSERT_TRUE(CopyFileW(L"presets\\sharp.ini", L"extra_resources\\orv_shadows.ini", FALSE));
+  }
+  const FILETIME copied = LastWriteTime(IniFile);
+  ASSERT_EQ(CompareFileTime(&saved, &copied), 0) << "the copy has a time of its own";
   RunThread();
   ExpectAllSitesCreate(512);
 }
@@ -326,14 +418,19 @@ bool TrustsTheStamp(HMODULE module) {
 }
 
 // A file the plug-in trusts, rewritten with another length and given its old last-write time back (a copy
-// that keeps the source's time, a tool that puts the time back): the size tells the change. The profile
-// service keeps a copy of the file it read and trusts it while the file's time stays the same and is more
-// than a moment old, so the plug-in must let that copy go, too.
-TEST_F(ShadowResolutionTest, ASettledFileRewrittenWithAnotherLengthAndItsOldTimeIsRead) {
+// that keeps the source's time, a tool that puts the time back): the stamp tells the change, by the change
+// time where the drive keeps one and by the size alone where it does not (FAT). The profile service keeps a
+// copy of the file it read and trusts it while the file's time stays the same and is more than a moment
+// old, so the plug-in must let that copy go, too.
+class SettledFileRewrittenTest : public ShadowResolutionTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SettledFileRewrittenTest, AnotherLengthWithItsOldTimeIsRead) {
   WriteSettledIni("[pedshadows]\nres=256\n", 2);
   const FILETIME saved = LastWriteTime(IniFile);
   HMODULE module = LoadShadowPlugin();
   ASSERT_NE(module, nullptr);
+  std::optional<StampWithoutChangeTime> fat;
+  if (GetParam()) fat.emplace(module);
   ASSERT_TRUE(TrustsTheStamp(module)) << "every thread start reads the file";
   ExpectAllSitesCreate(256);
 
@@ -342,6 +439,11 @@ TEST_F(ShadowResolutionTest, ASettledFileRewrittenWithAnotherLengthAndItsOldTime
   RunThread();
   ExpectAllSitesCreate(1024);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drives, SettledFileRewrittenTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& test) {
+                           return test.param ? "WithoutChangeTime" : "WithChangeTime";
+                         });
 
 // Another program locked the file's bytes (LockFileEx): Windows then refuses every read of them with
 // ERROR_LOCK_VIOLATION, the profile service's own reads too, though the file opens. Wine opens and reads a
@@ -377,6 +479,49 @@ TEST_F(ShadowResolutionTest, AFileWhoseBytesAreLockedIsReadOnceTheLockIsGone) {
   log.push_back("shadow size 256, from " + file);
   EXPECT_EQ(LogBeside(module, "shadow_resolution.log"), log);
 }
+
+// Files whose stamp the file's own time never lets the plug-in trust: just saved, dated ahead of the
+// system's clock, or without any section, and the profile service's answer for them the same.
+struct QuietCase {
+  const char* name;
+  const char* content;
+  int minutesAhead;  // the file's last-write time from now
+};
+
+void PrintTo(const QuietCase& quietCase, std::ostream* out) {
+  *out << quietCase.name;
+}
+
+class ShadowQuietTest : public ShadowResolutionTest, public testing::WithParamInterface<QuietCase> {};
+
+// Once the plug-in has known a stamp for 2 s by its own clock, a read trusts it, and thread starts and
+// ends read nothing more.
+TEST_P(ShadowQuietTest, TwoSecondsOnAThreadStartAndEndReadNothing) {
+  WriteTextFile(IniFile, GetParam().content);
+  if (GetParam().minutesAhead != 0) SetLastWriteTime(IniFile, MinutesFromNow(GetParam().minutesAhead));
+  HMODULE module = LoadShadowPlugin();
+  ASSERT_NE(module, nullptr);
+  // The plug-in first saw the stamp before it was loaded; the wait is counted from after.
+  const ULONGLONG loaded = GetTickCount64();
+  while (GetTickCount64() - loaded < 2100) Sleep(50);
+  RunThread();
+
+  ImportCallCount reads(module, "KERNEL32.dll", ReadsSettings);
+  ASSERT_THAT(reads.Names(), testing::Contains("GetPrivateProfileIntW"));
+  RunThread();
+  RunThread();
+  EXPECT_EQ(reads.Calls(), 0) << "counted: " << testing::PrintToString(reads.Names());
+  ExpectAllSitesCreate(ShadowSizeTheServiceReads(IniFile));
+}
+
+const QuietCase QuietCases[] = {
+    {"SavedJustNow", "[pedshadows]\nres=256\n", 0},
+    {"DatedAnHourAhead", "[pedshadows]\nres=256\n", 60},
+    {"WithoutAnySection", "; sharper shadows\nres=512\n", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ShadowQuietTest, testing::ValuesIn(QuietCases),
+                         [](const testing::TestParamInfo<QuietCase>& test) { return test.param.name; });
 
 TEST_F(ShadowResolutionTest, FreeLibraryLeavesTheRedirectsWorking) {
   HMODULE module = LoadShadowPlugin();
@@ -506,6 +651,8 @@ const IniCase IniCases[] = {
     {"TabsAndDosEndOfFile", "\t[pedshadows]\x1a\n\tres\t=\t512\x1a\n", std::nullopt},
     {"CarriageReturnsOnly", "[pedshadows]\rres=512\r", std::nullopt},
     {"Utf8ByteOrderMark", "\xEF\xBB\xBF[pedshadows]\r\nres=512\r\n", std::nullopt},
+    // What the log advises for a file saved with the mark: a comment line before the section.
+    {"Utf8ByteOrderMarkBeforeACommentLine", "\xEF\xBB\xBF; shadow size\r\n[pedshadows]\r\nres=512\r\n", 512},
     {"Utf16LittleEndian", Utf16("[pedshadows]\r\nres=512\r\n", false), std::nullopt},
     {"Utf16BigEndian", Utf16("[pedshadows]\r\nres=512\r\n", true), std::nullopt},
     // Long files, the key at their end.

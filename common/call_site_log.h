@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// Room for what the log says of a site, after its address and purpose.
-constexpr int CallSiteOutcomeLength = 256;
+// Room for what the log says of a site, after its address and purpose: a module's full path in UTF-8 with
+// a few words around it.
+constexpr int CallSiteOutcomeLength = 1024;
 
 // `purpose` says what the game calls there, for the player: "pipeline set-up", "shadow raster".
 void LogCallSite(std::uintptr_t site, const char* purpose, const char* outcome);

@@ -537,4 +537,106 @@ TEST(GameBuildWhileRunning, ProcessDetachWritesNothing) {
   EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsEmpty());
 }
 
+// Copies of one plug-in in one process (an old version left beside the new one, or one in the game folder
+// and one in a plug-in folder): the first to load acts, a later one changes nothing and its log names the
+// first by its full path, once.
+struct CopiedPlugin {
+  const char* name;
+  const char* fileName;
+  const char* logName;
+  std::vector<std::uintptr_t> sites;
+};
+
+const CopiedPlugin CopiedPlugins[] = {
+    {"Shadow", ShadowPlugin, "shadow_resolution.log",
+     std::vector<std::uintptr_t>(std::begin(HostShadowRasterCallSites), std::end(HostShadowRasterCallSites))},
+    {"Surface", SurfacePlugin, "surface_shader.log", {HostPipelineSetupCallSite}},
+};
+
+std::string AnotherCopyLine(HMODULE first) {
+  return "another copy of this plug-in has the calls: " + LogModulePath(first) +
+         "; this copy changes nothing";
+}
+
+class CopiesOfAPlugin : public testing::TestWithParam<CopiedPlugin> {
+ protected:
+  void SetUp() override { EnterScratchFolder(); }
+};
+
+// Between thread starts and ends, code outside any module takes the calls, new code each time: the first
+// copy takes each back, the second writes nothing and says nothing more.
+TEST_P(CopiesOfAPlugin, OnlyTheFirstCopyActsAndTheSecondNamesIt) {
+  const CopiedPlugin& plugin = GetParam();
+  HMODULE first = LoadFreshInstance(plugin.fileName);
+  ASSERT_NE(first, nullptr);
+  const GameCodeSnapshot before = SnapshotGameCode();
+  HMODULE second = LoadInstanceAs(plugin.fileName, FreshInstanceFolder() / "older copy.asi");
+  ASSERT_NE(second, nullptr);
+  EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsEmpty());
+  CountProtectionChanges(second);
+  gProtectionChanges = 0;
+
+  for (int thread = 0; thread < 20; ++thread) {
+    const std::uintptr_t taker = CodeOutsideAnyModule();
+    for (std::uintptr_t site : plugin.sites) RetargetCall(site, taker);
+    RunThread();
+    for (std::uintptr_t site : plugin.sites)
+      EXPECT_TRUE(ModuleContains(first, CallTarget(site))) << "site " << LogAddress(site);
+  }
+  EXPECT_EQ(gProtectionChanges, 0);
+  const std::vector<std::string> firstLog = LogBeside(first, plugin.logName);
+  ASSERT_FALSE(firstLog.empty());
+  EXPECT_EQ(LogBeside(second, "older copy.log"),
+            (std::vector<std::string>{firstLog.front(), AnotherCopyLine(first)}));
+}
+
+// Three copies under different names: across thread starts and ends no log grows.
+TEST_P(CopiesOfAPlugin, ThreeCopiesKeepTheirLogsShort) {
+  const CopiedPlugin& plugin = GetParam();
+  HMODULE first = LoadFreshInstance(plugin.fileName);
+  HMODULE second = LoadInstanceAs(plugin.fileName, FreshInstanceFolder() / "plugin.asi");
+  HMODULE third = LoadInstanceAs(plugin.fileName, FreshInstanceFolder() / "plugin.asi");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(third, nullptr);
+  const std::vector<std::string> firstLog = LogBeside(first, plugin.logName);
+  ASSERT_FALSE(firstLog.empty());
+  const std::vector<std::string> laterLog{firstLog.front(), AnotherCopyLine(first)};
+  for (int thread = 0; thread < 20; ++thread) RunThread();
+  for (std::uintptr_t site : plugin.sites)
+    EXPECT_TRUE(ModuleContains(first, CallTarget(site))) << "site " << LogAddress(site);
+  EXPECT_EQ(LogBeside(first, plugin.logName), firstLog);
+  EXPECT_EQ(LogBeside(second, "plugin.log"), laterLog);
+  EXPECT_EQ(LogBeside(third, "plugin.log"), laterLog);
+}
+
+// A first copy that redirected nothing (the build not yet recognised) is not pinned, and its loader may
+// unload it: the next copy acts from the next thread start or end on, and says so.
+TEST_P(CopiesOfAPlugin, WhenTheFirstCopyUnloadsHavingRedirectedNothingTheNextActs) {
+  const CopiedPlugin& plugin = GetParam();
+  const std::uintptr_t encrypted = plugin.sites.back();
+  PatchGameCode(encrypted - 1, {Nop});
+  HMODULE first = LoadFreshInstance(plugin.fileName);
+  HMODULE second = LoadInstanceAs(plugin.fileName, FreshInstanceFolder() / "plugin.asi");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::string firstPath = LogModulePath(first);
+  const auto firstBase = reinterpret_cast<std::uintptr_t>(first);
+  ASSERT_TRUE(FreeLibrary(first));
+  ASSERT_EQ(ModuleAt(firstBase), nullptr) << "a copy that redirected nothing stayed loaded";
+
+  PatchGameCode(encrypted - 1, {CallRel32Opcode});
+  RunThread();
+  for (std::uintptr_t site : plugin.sites)
+    EXPECT_TRUE(ModuleContains(second, CallTarget(site))) << "site " << LogAddress(site);
+  const std::vector<std::string> log = LogBeside(second, "plugin.log");
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[1],
+            "another copy of this plug-in has the calls: " + firstPath + "; this copy changes nothing");
+  EXPECT_EQ(log[2], firstPath + " was unloaded; this copy has the calls now");
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, CopiesOfAPlugin, testing::ValuesIn(CopiedPlugins),
+                         [](const testing::TestParamInfo<CopiedPlugin>& test) { return test.param.name; });
+
 }  // namespace

@@ -256,9 +256,9 @@ TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
 INSTANTIATE_TEST_SUITE_P(Situations, GameBuildTest, testing::ValuesIn(BuildCases),
                          [](const testing::TestParamInfo<BuildCase>& test) { return test.param.name; });
 
-// Another plug-in that takes a call while the game runs: the next thread start takes it back and the log
-// tells of it.
-TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLogged) {
+// Other plug-ins that take a call while the game runs: the next thread start takes it back and the log
+// tells of it, and a new taker after an earlier one gets a line of its own, a DLL named by its full path.
+TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndEachNewTakerNamed) {
   EnterScratchFolder();
   HMODULE shadow = LoadFreshInstance(ShadowPlugin);
   ASSERT_NE(shadow, nullptr);
@@ -270,6 +270,15 @@ TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLogged) {
   EXPECT_EQ(CallTarget(FirstShadowSite), hook);
   expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
                                   "redirected; it reached code outside any module before"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+
+  const std::uintptr_t otherModuleCode = OtherModuleCode();
+  RetargetCall(FirstShadowSite, otherModuleCode);
+  RunThread();
+  EXPECT_EQ(CallTarget(FirstShadowSite), hook);
+  expected.push_back(
+      CallSiteLine(FirstShadowSite, "shadow raster",
+                   "redirected; it reached " + LogModulePath(ModuleAt(otherModuleCode)) + " before"));
   EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
 
   // Led somewhere no game build leads it, the call is left to whoever did that.
@@ -281,31 +290,6 @@ TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLogged) {
                                       " reaches " + LogAddress(HostAmbientColourAddress) +
                                       ", not the game's raster creation (" +
                                       LogAddress(HostRasterCreateAddress) + ")"));
-  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
-}
-
-// A call taken by one taker and then by another: each is taken back, and the log names each, the second
-// by its full path on a line of its own.
-TEST(GameBuildWhileRunning, ANewTakerAfterAnEarlierOneIsTakenBackAndNamed) {
-  EnterScratchFolder();
-  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
-  ASSERT_NE(shadow, nullptr);
-  const std::uintptr_t hook = CallTarget(FirstShadowSite);
-  std::vector<std::string> expected = LogBeside(shadow, "shadow_resolution.log");
-
-  RetargetCall(FirstShadowSite, CodeOutsideAnyModule());
-  RunThread();
-  EXPECT_EQ(CallTarget(FirstShadowSite), hook);
-  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
-                                  "redirected; it reached code outside any module before"));
-
-  const std::uintptr_t otherModuleCode = OtherModuleCode();
-  RetargetCall(FirstShadowSite, otherModuleCode);
-  RunThread();
-  EXPECT_EQ(CallTarget(FirstShadowSite), hook);
-  expected.push_back(
-      CallSiteLine(FirstShadowSite, "shadow raster",
-                   "redirected; it reached " + LogModulePath(ModuleAt(otherModuleCode)) + " before"));
   EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
 }
 

@@ -25,8 +25,9 @@ Utf8Text DescribeCodeAt(std::uintptr_t address) {
           reinterpret_cast<LPCWSTR>(address), &module)) {
     return InUtf8(L"code outside any module");
   }
-  const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return InUtf8(L"code outside any module");
+  if (GetModuleFileNameW(module, path, MAX_PATH) == 0) return InUtf8(L"code outside any module");
+  // A longer path is cut, and Windows XP leaves it unterminated.
+  path[MAX_PATH - 1] = L'\0';
   return InUtf8(path);
 }
 

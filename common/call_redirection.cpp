@@ -35,14 +35,13 @@ Utf8Text DescribeCodeAt(std::uintptr_t address) {
 // call back from the plug-in (at each of its own thread notifications, say) would otherwise trade it with
 // the plug-in at every thread start and end for as long as the game runs: once the plug-in has taken a call
 // back from some code and finds it taken by that same code again, the call is left to it.
-// Only DllMain reads and writes these, under the loader lock; each plug-in has a handful of sites.
+// Only DllMain reads and writes these, under the loader lock.
 struct TakenCall {
   std::uintptr_t site;
   std::uintptr_t takenBackFrom;  // the code the plug-in last took the call back from; 0: none yet
   bool leftToTaker;
 };
-constexpr int MostSites = 8;
-TakenCall gTakenCalls[MostSites];
+TakenCall gTakenCalls[MostCallSites];
 int gTakenCallCount = 0;
 
 // The site's record, a new one the first time; null when the table is full.
@@ -50,7 +49,7 @@ TakenCall* TakenCallAt(std::uintptr_t site) {
   for (int i = 0; i < gTakenCallCount; ++i) {
     if (gTakenCalls[i].site == site) return &gTakenCalls[i];
   }
-  if (gTakenCallCount == MostSites) return nullptr;
+  if (gTakenCallCount == MostCallSites) return nullptr;
   gTakenCalls[gTakenCallCount] = {site, 0, false};
   return &gTakenCalls[gTakenCallCount++];
 }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Each plug-in redirects a handful of calls; what it keeps per site has room for this many.
+constexpr int MostCallSites = 8;
+
 // Room for what the log says of a site, after its address and purpose: a module's full path in UTF-8 with
 // a few words around it.
 constexpr int CallSiteOutcomeLength = 1024;

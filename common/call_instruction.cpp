@@ -63,11 +63,3 @@ bool IsCommittedMemory(std::uintptr_t address) {
   return VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) == sizeof region &&
          region.State == MEM_COMMIT;
 }
-
-bool InGameImage(std::uintptr_t address) {
-  const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* headers =
-      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
-  return address >= base && address - base < headers->OptionalHeader.SizeOfImage;
-}

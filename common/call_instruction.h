@@ -29,6 +29,3 @@ bool IsExecutableMemory(std::uintptr_t address);
 
 // Whether `address` lies in committed memory, whatever its protection.
 bool IsCommittedMemory(std::uintptr_t address);
-
-// Whether `address` lies in the image of the process's program (the game), as mapped from its file.
-bool InGameImage(std::uintptr_t address);

@@ -8,14 +8,13 @@
 
 namespace {
 
-// Each plug-in has a handful of sites; DllMain, the only caller, runs under the loader lock.
-constexpr int MostSites = 8;
+// DllMain, the only caller, runs under the loader lock.
 
 struct LoggedSite {
   std::uintptr_t site;
   char outcome[CallSiteOutcomeLength];
 };
-LoggedSite gLoggedSites[MostSites];
+LoggedSite gLoggedSites[MostCallSites];
 int gLoggedSiteCount = 0;
 
 // The site's entry, a new one the first time; null when the table is full.
@@ -24,7 +23,7 @@ LoggedSite* EntryOf(std::uintptr_t site, bool& isNew) {
   for (int i = 0; i < gLoggedSiteCount; ++i) {
     if (gLoggedSites[i].site == site) return &gLoggedSites[i];
   }
-  if (gLoggedSiteCount == MostSites) return nullptr;
+  if (gLoggedSiteCount == MostCallSites) return nullptr;
   isNew = true;
   gLoggedSites[gLoggedSiteCount].site = site;
   return &gLoggedSites[gLoggedSiteCount++];

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
-// Room for what the log says of a site, after its address and purpose.
-constexpr int CallSiteOutcomeLength = 256;
+// Each plug-in redirects a handful of calls; what it keeps per site has room for this many.
+constexpr int MostCallSites = 8;
+
+// Room for what the log says of a site, after its address and purpose: a module's full path in UTF-8 with
+// a few words around it.
+constexpr int CallSiteOutcomeLength = 1024;
 
 // `purpose` says what the game calls there, for the player: "pipeline set-up", "shadow raster".
 void LogCallSite(std::uintptr_t site, const char* purpose, const char* outcome);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game_image.h"
 #include "host_game.h"
 #include "plugin_log.h"
 
@@ -56,7 +57,7 @@ bool CallIsRedirectable(std::uintptr_t site, const CallReading& call, char (&why
     FormatText(why, size, "the code at 0x%06X cannot be read", AsNumber(instruction));
     return false;
   }
-  if (!InGameImage(site) || !IsExecutableMemory(site)) {
+  if (!IsGameCode(site)) {
     FormatText(why, size, "0x%06X is not in the game's code", AsNumber(instruction));
     return false;
   }
@@ -69,7 +70,7 @@ bool CallIsRedirectable(std::uintptr_t site, const CallReading& call, char (&why
   if (!InGameImage(call.target) && IsCommittedMemory(call.target)) return true;
   const std::uintptr_t gameTarget = GameTargetOf(site);
   if (gameTarget == AnyGameCode) {
-    if (InGameImage(call.target) && IsExecutableMemory(call.target)) return true;
+    if (IsGameCode(call.target)) return true;
     FormatText(why, size, "the call at 0x%06X reaches 0x%06X, which is not executable code",
                AsNumber(instruction), AsNumber(call.target));
     return false;

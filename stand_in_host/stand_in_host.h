@@ -12,8 +12,8 @@
 // as a loaded game image has them. Call once, before loading any plug-in.
 void StartStandInHost();
 
-// Puts everything back as StartStandInHost left it, for the next test: the game's code, call sites,
-// protections and globals, and the stand-in's trace, behaviours, device state and records.
+// Puts everything back as StartStandInHost left it, for the next test: the image's header, the game's code,
+// call sites, protections and globals, and the stand-in's trace, behaviours, device state and records.
 void ResetStandInHost();
 
 // The game code around a call site, as a function: calling it executes the call instruction whose

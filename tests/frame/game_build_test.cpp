@@ -49,15 +49,65 @@ std::uintptr_t CodeOutsideAnyModule(DWORD protection = PAGE_EXECUTE_READ) {
   return reinterpret_cast<std::uintptr_t>(page);
 }
 
+const std::uintptr_t FirstShadowSite = HostShadowRasterCallSites[0];
+
 struct BuildCase {
   const char* name;
   const char* first;    // the plug-in the loader loads first
   void (*arrange)();    // plants the situation in the game's code
   std::string verdict;  // the judgement both logs give; empty for a recognised build
-  const char* takenBy;  // what the set-up call and the first shadow call reached before; null: the game
+  // What the log names as the code the set-up call and the first shadow call reached before, asked once the
+  // situation is planted; null: the game.
+  std::string (*takenBy)();
 };
 
-const std::uintptr_t FirstShadowSite = HostShadowRasterCallSites[0];
+std::string CodeOutsideAnyModuleName() {
+  return "code outside any module";
+}
+
+// The module whose code the first shadow call reaches, by its full path.
+std::string FirstShadowCallsModule() {
+  return LogModulePath(ModuleAt(CallTarget(FirstShadowSite)));
+}
+
+// The image's header as a copy protection of the game's era leaves it after start-up to hinder dumping:
+// erased, or its page made unreadable.
+void EraseGameHeader() {
+  DWORD previous;
+  VirtualProtect(reinterpret_cast<void*>(GameImageStart), GameAreaStart - GameImageStart, PAGE_READWRITE,
+                 &previous);
+  std::memset(reinterpret_cast<void*>(GameImageStart), 0, GameAreaStart - GameImageStart);
+  VirtualProtect(reinterpret_cast<void*>(GameImageStart), GameAreaStart - GameImageStart, previous,
+                 &previous);
+}
+
+void MakeGameHeaderUnreadable() {
+  DWORD previous;
+  VirtualProtect(reinterpret_cast<void*>(GameImageStart), 1, PAGE_NOACCESS, &previous);
+}
+
+// A page of the game's code left read-write by another mod's simple hooking code after its own write.
+void LeaveFirstShadowSitesPageReadWrite() {
+  DWORD previous;
+  VirtualProtect(reinterpret_cast<void*>(FirstShadowSite), 1, PAGE_READWRITE, &previous);
+}
+
+// The section table made to call the game's code section data: the header, readable and sane, is what
+// says what is code, whatever the pages' protection.
+void CallTheGameCodeSectionData() {
+  const IMAGE_NT_HEADERS* headers = ImageHeaders(GetModuleHandleW(nullptr));
+  auto* section = const_cast<IMAGE_SECTION_HEADER*>(IMAGE_FIRST_SECTION(headers));
+  for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section) {
+    if (GameImageStart + section->VirtualAddress != GameCodeStart) continue;
+    DWORD previous;
+    VirtualProtect(&section->Characteristics, sizeof section->Characteristics, PAGE_READWRITE, &previous);
+    section->Characteristics &= ~static_cast<DWORD>(IMAGE_SCN_CNT_CODE | IMAGE_SCN_MEM_EXECUTE);
+    section->Characteristics |= IMAGE_SCN_CNT_INITIALIZED_DATA;
+    VirtualProtect(&section->Characteristics, sizeof section->Characteristics, previous, &previous);
+    return;
+  }
+  ADD_FAILURE() << "no section of the program starts at the game's code";
+}
 
 void TakeSetupAndFirstShadowCall(std::uintptr_t code) {
   RetargetCall(HostPipelineSetupCallSite, code);
@@ -99,20 +149,26 @@ const BuildCase BuildCases[] = {
     {"SetupSiteNotBehindACall", SurfacePlugin, [] { PatchGameCode(HostPipelineSetupCallSite - 1, {Nop}); },
      NotRecognisedLine("no call instruction at " + CallInstructionAt(HostPipelineSetupCallSite)), nullptr},
     {"CallsTakenByAnotherModule", ShadowPlugin, [] { TakeSetupAndFirstShadowCall(OtherModuleCode()); }, "",
-     "base_squatter.dll"},
+     FirstShadowCallsModule},
     {"CallsTakenByCodeOutsideAnyModule", SurfacePlugin,
-     [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule()); }, "", "code outside any module"},
+     [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule()); }, "", CodeOutsideAnyModuleName},
     {"CallsTakenByATrampolineInReadWriteExecuteMemory", ShadowPlugin,
      [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule(PAGE_EXECUTE_READWRITE)); }, "",
-     "code outside any module"},
+     CodeOutsideAnyModuleName},
     {"CallsTakenByAHookInReadWriteMemory", SurfacePlugin,
-     [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule(PAGE_READWRITE)); }, "",
-     "code outside any module"},
-    {"ShadowSiteOnAPageWithoutExecutePermission", ShadowPlugin,
+     [] { TakeSetupAndFirstShadowCall(CodeOutsideAnyModule(PAGE_READWRITE)); }, "", CodeOutsideAnyModuleName},
+    {"ShadowSiteOnAPageAnotherModLeftReadWrite", ShadowPlugin, LeaveFirstShadowSitesPageReadWrite, "",
+     nullptr},
+    {"HeaderErasedInMemory", SurfacePlugin, EraseGameHeader, "", nullptr},
+    {"HeaderUnreadable", ShadowPlugin, MakeGameHeaderUnreadable, "", nullptr},
+    // Without a header to read, the page's protection is all there is to go by.
+    {"ShadowSiteOnAReadWritePageAndHeaderErased", SurfacePlugin,
      [] {
-       DWORD previous;
-       VirtualProtect(reinterpret_cast<void*>(FirstShadowSite), 1, PAGE_READWRITE, &previous);
+       EraseGameHeader();
+       LeaveFirstShadowSitesPageReadWrite();
      },
+     NotRecognisedLine(CallInstructionAt(FirstShadowSite) + " is not in the game's code"), nullptr},
+    {"SitesInASectionTheHeaderCallsData", ShadowPlugin, CallTheGameCodeSectionData,
      NotRecognisedLine(CallInstructionAt(FirstShadowSite) + " is not in the game's code"), nullptr},
 };
 
@@ -148,6 +204,7 @@ class GameBuildTest : public testing::TestWithParam<BuildCase> {
 TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
   const BuildCase& build = GetParam();
   build.arrange();
+  const std::string takenBy = build.takenBy ? build.takenBy() : "";
   const GameCodeSnapshot before = SnapshotGameCode();
   const bool shadowFirst = std::strcmp(build.first, ShadowPlugin) == 0;
   HMODULE first = LoadFreshInstance(build.first);
@@ -174,9 +231,7 @@ TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
     EXPECT_TRUE(ModuleContains(surface, CallTarget(HostPipelineSetupCallSite)));
     for (std::uintptr_t site : HostShadowRasterCallSites)
       EXPECT_TRUE(ModuleContains(shadow, CallTarget(site))) << "site " << LogAddress(site);
-    const std::string taken = build.takenBy
-                                  ? std::string("redirected; it reached ") + build.takenBy + " before"
-                                  : std::string("redirected");
+    const std::string taken = build.takenBy ? "redirected; it reached " + takenBy + " before" : "redirected";
     EXPECT_THAT(surfaceLog,
                 testing::Contains(CallSiteLine(HostPipelineSetupCallSite, "pipeline set-up", taken)));
     for (std::uintptr_t site : HostShadowRasterCallSites) {
@@ -201,25 +256,30 @@ TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
 INSTANTIATE_TEST_SUITE_P(Situations, GameBuildTest, testing::ValuesIn(BuildCases),
                          [](const testing::TestParamInfo<BuildCase>& test) { return test.param.name; });
 
-// Another plug-in that takes a call while the game runs: the next thread start takes it back and the log
-// tells of it; when the same happens again, the log has nothing new to say.
-TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLoggedOnce) {
+// Other plug-ins that take a call while the game runs: the next thread start takes it back and the log
+// tells of it, and a new taker after an earlier one gets a line of its own, a DLL named by its full path.
+TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndEachNewTakerNamed) {
   EnterScratchFolder();
   HMODULE shadow = LoadFreshInstance(ShadowPlugin);
   ASSERT_NE(shadow, nullptr);
   const std::uintptr_t hook = CallTarget(FirstShadowSite);
-  const std::uintptr_t other = CodeOutsideAnyModule();
-  const std::vector<std::string> loaded = LogBeside(shadow, "shadow_resolution.log");
+  std::vector<std::string> expected = LogBeside(shadow, "shadow_resolution.log");
 
-  std::vector<std::string> expected = loaded;
+  RetargetCall(FirstShadowSite, CodeOutsideAnyModule());
+  RunThread();
+  EXPECT_EQ(CallTarget(FirstShadowSite), hook);
   expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
                                   "redirected; it reached code outside any module before"));
-  for (int takeover = 0; takeover < 2; ++takeover) {
-    RetargetCall(FirstShadowSite, other);
-    RunThread();
-    EXPECT_EQ(CallTarget(FirstShadowSite), hook);
-    EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
-  }
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+
+  const std::uintptr_t otherModuleCode = OtherModuleCode();
+  RetargetCall(FirstShadowSite, otherModuleCode);
+  RunThread();
+  EXPECT_EQ(CallTarget(FirstShadowSite), hook);
+  expected.push_back(
+      CallSiteLine(FirstShadowSite, "shadow raster",
+                   "redirected; it reached " + LogModulePath(ModuleAt(otherModuleCode)) + " before"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
 
   // Led somewhere no game build leads it, the call is left to whoever did that.
   RetargetCall(FirstShadowSite, HostAmbientColourAddress);
@@ -230,6 +290,54 @@ TEST(GameBuildWhileRunning, ACallTakenAfterLoadingIsTakenBackAndLoggedOnce) {
                                       " reaches " + LogAddress(HostAmbientColourAddress) +
                                       ", not the game's raster creation (" +
                                       LogAddress(HostRasterCreateAddress) + ")"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+}
+
+// A rival plug-in that takes the call back at each of its own thread notifications, which come after the
+// plug-in's: taken back once, at the first thread start, and left to the rival when the rival took it
+// again; from then on nothing is written for that call, and the log told it once. The plug-in's other
+// calls go on as before.
+DWORD WINAPI TakeFirstShadowCall(LPVOID rival) {
+  RetargetCall(FirstShadowSite, reinterpret_cast<std::uintptr_t>(rival));
+  return 0;
+}
+
+TEST(GameBuildWhileRunning, ARivalThatTakesACallBackAtEachThreadIsLeftItAfterOneTakingBack) {
+  EnterScratchFolder();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(shadow, nullptr);
+  const std::uintptr_t hook = CallTarget(FirstShadowSite);
+  const std::uintptr_t rival = OtherModuleCode();
+  ASSERT_NE(rival, 0u);
+  const std::string rivalPath = LogModulePath(ModuleAt(rival));
+  std::vector<std::string> expected = LogBeside(shadow, "shadow_resolution.log");
+  CountProtectionChanges(shadow);
+
+  // Taken at the rival's own process attach, then at its thread start, after the plug-in took it back.
+  RetargetCall(FirstShadowSite, rival);
+  RunThread(TakeFirstShadowCall, reinterpret_cast<LPVOID>(rival));
+  EXPECT_EQ(CallTarget(FirstShadowSite), rival);
+  expected.push_back(
+      CallSiteLine(FirstShadowSite, "shadow raster", "redirected; it reached " + rivalPath + " before"));
+  expected.push_back(
+      CallSiteLine(FirstShadowSite, "shadow raster", "left to " + rivalPath + ", which takes it back"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+
+  gProtectionChanges = 0;
+  const GameCodeSnapshot left = SnapshotGameCode();
+  for (int thread = 0; thread < 20; ++thread) RunThread(TakeFirstShadowCall, reinterpret_cast<LPVOID>(rival));
+  EXPECT_EQ(gProtectionChanges, 0);
+  EXPECT_THAT(ChangedCodeBytes(left, SnapshotGameCode()), testing::IsEmpty());
+  EXPECT_EQ(CallTarget(FirstShadowSite), rival);
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+
+  // Every shadow call reaches the same hook.
+  const std::uintptr_t secondSite = HostShadowRasterCallSites[1];
+  RetargetCall(secondSite, CodeOutsideAnyModule());
+  RunThread();
+  EXPECT_EQ(CallTarget(secondSite), hook);
+  expected.push_back(
+      CallSiteLine(secondSite, "shadow raster", "redirected; it reached code outside any module before"));
   EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
 }
 
@@ -316,89 +424,76 @@ TEST(GameBuildWhileRunning, AnotherPluginNamedInTheLogStillUnloads) {
   HMODULE other = LoadFreshInstance("base_squatter.dll");
   ASSERT_NE(other, nullptr);
   const auto otherBase = reinterpret_cast<std::uintptr_t>(other);
+  const std::string otherPath = LogModulePath(other);
   RetargetCall(FirstShadowSite, otherBase + ImageHeaders(other)->OptionalHeader.AddressOfEntryPoint);
   RunThread();
   EXPECT_TRUE(ModuleContains(shadow, CallTarget(FirstShadowSite)));
   EXPECT_EQ(
       LogBeside(shadow, "shadow_resolution.log").back(),
-      CallSiteLine(FirstShadowSite, "shadow raster", "redirected; it reached base_squatter.dll before"));
+      CallSiteLine(FirstShadowSite, "shadow raster", "redirected; it reached " + otherPath + " before"));
   ASSERT_TRUE(FreeLibrary(other));
   EXPECT_EQ(ModuleAt(otherBase), nullptr) << "naming the other plug-in kept it loaded";
 }
 
-// The game's image is what its PE header says. A test makes the header end the image earlier, at `end`, and
-// so has the process's own committed memory past the game's image where it needs it; the header is put
-// back afterwards.
-class GameImageEndingAt {
- public:
-  explicit GameImageEndingAt(std::uintptr_t end) : size_(SizeOfImage()), original_(*size_) {
-    Write(static_cast<DWORD>(end - reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr))));
-  }
-  ~GameImageEndingAt() { Write(original_); }
-  GameImageEndingAt(const GameImageEndingAt&) = delete;
-  GameImageEndingAt& operator=(const GameImageEndingAt&) = delete;
+// The game's image ends where its header, as the linker wrote it, says: committed memory past it is not the
+// game's, as another plug-in's hook allocated there would not be, while a call to the image's last byte
+// leads into the game, where no game build leads it.
+std::uintptr_t ProgramImageEnd() {
+  return GameImageStart + ImageHeaders(GetModuleHandleW(nullptr))->OptionalHeader.SizeOfImage;
+}
 
- private:
-  static DWORD* SizeOfImage() {
-    return const_cast<DWORD*>(&ImageHeaders(GetModuleHandleW(nullptr))->OptionalHeader.SizeOfImage);
+// Executable memory allocated at the first address past the program's image that is free and that Windows
+// allocates at, holding a ret; 0 when there is none.
+std::uintptr_t CodePastTheImage() {
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const std::uintptr_t granularity = system.dwAllocationGranularity;
+  for (std::uintptr_t address = ProgramImageEnd(); address < 0x7FFF0000;) {
+    MEMORY_BASIC_INFORMATION region;
+    if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) != sizeof region)
+      return 0;
+    const auto regionEnd = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+    const std::uintptr_t at = (address + granularity - 1) / granularity * granularity;
+    if (region.State == MEM_FREE && at < regionEnd) {
+      void* page = VirtualAlloc(reinterpret_cast<void*>(at), 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+      if (!page) return 0;
+      *static_cast<std::uint8_t*>(page) = Ret;
+      DWORD previous;
+      VirtualProtect(page, 1, PAGE_EXECUTE_READ, &previous);
+      return reinterpret_cast<std::uintptr_t>(page);
+    }
+    address = regionEnd;
   }
-  void Write(DWORD size) {
-    DWORD previous;
-    VirtualProtect(size_, sizeof *size_, PAGE_READWRITE, &previous);
-    *size_ = size;
-    VirtualProtect(size_, sizeof *size_, previous, &previous);
-  }
+  return 0;
+}
 
-  DWORD* size_;
-  DWORD original_;
-};
-
-// With the image ending where the game area does, the test program's own code follows right after it: to
-// the plug-ins, committed memory outside the game's image, as another plug-in's hook would be.
 TEST(GameImageEnd, ACallJustPastTheImageIsAnotherPluginsAndOneToItsLastByteAnotherBuilds) {
-  const GameImageEndingAt imageEnd(GameAreaEnd);
   {
     EnterScratchFolder();
-    RetargetCall(FirstShadowSite, GameAreaEnd);
+    const std::uintptr_t past = CodePastTheImage();
+    ASSERT_NE(past, 0u) << "no free memory past the program's image";
+    RetargetCall(FirstShadowSite, past);
     HMODULE shadow = LoadFreshInstance(ShadowPlugin);
     ASSERT_NE(shadow, nullptr);
     EXPECT_TRUE(ModuleContains(shadow, CallTarget(FirstShadowSite)));
     EXPECT_THAT(LogBeside(shadow, "shadow_resolution.log"),
                 testing::Contains(CallSiteLine(FirstShadowSite, "shadow raster",
-                                               "redirected; it reached game_build_tests.exe before")));
+                                               "redirected; it reached code outside any module before")));
+    VirtualFree(reinterpret_cast<void*>(past), 0, MEM_RELEASE);
   }
   ResetStandInHost();
   RetireLoadedInstances();
   {
     EnterScratchFolder();
-    RetargetCall(FirstShadowSite, GameAreaEnd - 1);
+    const std::uintptr_t lastByte = ProgramImageEnd() - 1;
+    RetargetCall(FirstShadowSite, lastByte);
     HMODULE shadow = LoadFreshInstance(ShadowPlugin);
     ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(CallTarget(FirstShadowSite), GameAreaEnd - 1);
-    EXPECT_THAT(
-        LogBeside(shadow, "shadow_resolution.log"),
-        testing::Contains(NotRecognisedLine(
-            "the call at " + CallInstructionAt(FirstShadowSite) + " reaches " + LogAddress(GameAreaEnd - 1) +
-            ", not the game's raster creation (" + LogAddress(HostRasterCreateAddress) + ")")));
-  }
-}
-
-// In a smaller build those addresses hold other code than the game's: a call instruction there, executable
-// as it may be, is not the game's call.
-TEST(GameImageEnd, CallSitesPastTheImageAreNotTheGamesCode) {
-  EnterScratchFolder();
-  const std::uintptr_t pageSize = 0x1000;
-  const GameImageEndingAt imageEnd(FirstShadowSite & ~(pageSize - 1));
-  const GameCodeSnapshot before = SnapshotGameCode();
-  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
-  HMODULE surface = LoadFreshInstance(SurfacePlugin);
-  ASSERT_NE(shadow, nullptr);
-  ASSERT_NE(surface, nullptr);
-  EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsEmpty());
-  for (std::uintptr_t site : HostShadowRasterCallSites) {
-    const std::string verdict = NotRecognisedLine(CallInstructionAt(site) + " is not in the game's code");
-    EXPECT_THAT(LogBeside(shadow, "shadow_resolution.log"), testing::Contains(verdict));
-    EXPECT_THAT(LogBeside(surface, "surface_shader.log"), testing::Contains(verdict));
+    EXPECT_EQ(CallTarget(FirstShadowSite), lastByte);
+    EXPECT_THAT(LogBeside(shadow, "shadow_resolution.log"),
+                testing::Contains(NotRecognisedLine(
+                    "the call at " + CallInstructionAt(FirstShadowSite) + " reaches " + LogAddress(lastByte) +
+                    ", not the game's raster creation (" + LogAddress(HostRasterCreateAddress) + ")")));
   }
 }
 
@@ -425,5 +520,107 @@ TEST(GameBuildWhileRunning, ProcessDetachWritesNothing) {
   }
   EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsEmpty());
 }
+
+// Copies of one plug-in in one process (an old version left beside the new one, or one in the game folder
+// and one in a plug-in folder): the first to load acts, a later one changes nothing and its log names the
+// first by its full path, once.
+struct CopiedPlugin {
+  const char* name;
+  const char* fileName;
+  const char* logName;
+  std::vector<std::uintptr_t> sites;
+};
+
+const CopiedPlugin CopiedPlugins[] = {
+    {"Shadow", ShadowPlugin, "shadow_resolution.log",
+     std::vector<std::uintptr_t>(std::begin(HostShadowRasterCallSites), std::end(HostShadowRasterCallSites))},
+    {"Surface", SurfacePlugin, "surface_shader.log", {HostPipelineSetupCallSite}},
+};
+
+std::string AnotherCopyLine(HMODULE first) {
+  return "another copy of this plug-in has the calls: " + LogModulePath(first) +
+         "; this copy changes nothing";
+}
+
+class CopiesOfAPlugin : public testing::TestWithParam<CopiedPlugin> {
+ protected:
+  void SetUp() override { EnterScratchFolder(); }
+};
+
+// Between thread starts and ends, code outside any module takes the calls, new code each time: the first
+// copy takes each back, the second writes nothing and says nothing more.
+TEST_P(CopiesOfAPlugin, OnlyTheFirstCopyActsAndTheSecondNamesIt) {
+  const CopiedPlugin& plugin = GetParam();
+  HMODULE first = LoadFreshInstance(plugin.fileName);
+  ASSERT_NE(first, nullptr);
+  const GameCodeSnapshot before = SnapshotGameCode();
+  HMODULE second = LoadInstanceAs(plugin.fileName, FreshInstanceFolder() / "older copy.asi");
+  ASSERT_NE(second, nullptr);
+  EXPECT_THAT(ChangedCodeBytes(before, SnapshotGameCode()), testing::IsEmpty());
+  CountProtectionChanges(second);
+  gProtectionChanges = 0;
+
+  for (int thread = 0; thread < 20; ++thread) {
+    const std::uintptr_t taker = CodeOutsideAnyModule();
+    for (std::uintptr_t site : plugin.sites) RetargetCall(site, taker);
+    RunThread();
+    for (std::uintptr_t site : plugin.sites)
+      EXPECT_TRUE(ModuleContains(first, CallTarget(site))) << "site " << LogAddress(site);
+  }
+  EXPECT_EQ(gProtectionChanges, 0);
+  const std::vector<std::string> firstLog = LogBeside(first, plugin.logName);
+  ASSERT_FALSE(firstLog.empty());
+  EXPECT_EQ(LogBeside(second, "older copy.log"),
+            (std::vector<std::string>{firstLog.front(), AnotherCopyLine(first)}));
+}
+
+// Three copies under different names: across thread starts and ends no log grows.
+TEST_P(CopiesOfAPlugin, ThreeCopiesKeepTheirLogsShort) {
+  const CopiedPlugin& plugin = GetParam();
+  HMODULE first = LoadFreshInstance(plugin.fileName);
+  HMODULE second = LoadInstanceAs(plugin.fileName, FreshInstanceFolder() / "plugin.asi");
+  HMODULE third = LoadInstanceAs(plugin.fileName, FreshInstanceFolder() / "plugin.asi");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(third, nullptr);
+  const std::vector<std::string> firstLog = LogBeside(first, plugin.logName);
+  ASSERT_FALSE(firstLog.empty());
+  const std::vector<std::string> laterLog{firstLog.front(), AnotherCopyLine(first)};
+  for (int thread = 0; thread < 20; ++thread) RunThread();
+  for (std::uintptr_t site : plugin.sites)
+    EXPECT_TRUE(ModuleContains(first, CallTarget(site))) << "site " << LogAddress(site);
+  EXPECT_EQ(LogBeside(first, plugin.logName), firstLog);
+  EXPECT_EQ(LogBeside(second, "plugin.log"), laterLog);
+  EXPECT_EQ(LogBeside(third, "plugin.log"), laterLog);
+}
+
+// A first copy that redirected nothing (the build not yet recognised) is not pinned, and its loader may
+// unload it: the next copy acts from the next thread start or end on, and says so.
+TEST_P(CopiesOfAPlugin, WhenTheFirstCopyUnloadsHavingRedirectedNothingTheNextActs) {
+  const CopiedPlugin& plugin = GetParam();
+  const std::uintptr_t encrypted = plugin.sites.back();
+  PatchGameCode(encrypted - 1, {Nop});
+  HMODULE first = LoadFreshInstance(plugin.fileName);
+  HMODULE second = LoadInstanceAs(plugin.fileName, FreshInstanceFolder() / "plugin.asi");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::string firstPath = LogModulePath(first);
+  const auto firstBase = reinterpret_cast<std::uintptr_t>(first);
+  ASSERT_TRUE(FreeLibrary(first));
+  ASSERT_EQ(ModuleAt(firstBase), nullptr) << "a copy that redirected nothing stayed loaded";
+
+  PatchGameCode(encrypted - 1, {CallRel32Opcode});
+  RunThread();
+  for (std::uintptr_t site : plugin.sites)
+    EXPECT_TRUE(ModuleContains(second, CallTarget(site))) << "site " << LogAddress(site);
+  const std::vector<std::string> log = LogBeside(second, "plugin.log");
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[1],
+            "another copy of this plug-in has the calls: " + firstPath + "; this copy changes nothing");
+  EXPECT_EQ(log[2], firstPath + " was unloaded; this copy has the calls now");
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, CopiesOfAPlugin, testing::ValuesIn(CopiedPlugins),
+                         [](const testing::TestParamInfo<CopiedPlugin>& test) { return test.param.name; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -23,6 +24,13 @@ std::vector<std::string> LogBeside(HMODULE module, const char* logName) {
     start = end + 2;
   }
   return lines;
+}
+
+std::string LogModulePath(HMODULE module) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+  EXPECT_GT(length, 0u) << "no path for the module";
+  return std::filesystem::path(std::wstring(path, length)).u8string();
 }
 
 std::string LogAddress(std::uintptr_t address) {

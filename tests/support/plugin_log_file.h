@@ -11,6 +11,9 @@
 // byte order mark and each line end in CR LF, as Notepad wants (a failed expectation otherwise).
 std::vector<std::string> LogBeside(HMODULE module, const char* logName);
 
+// A module as the log names it: its full path, as Windows names the loaded module, in UTF-8.
+std::string LogModulePath(HMODULE module);
+
 // An address of the game's code as the log writes it: "0x705B9B".
 std::string LogAddress(std::uintptr_t address);
 

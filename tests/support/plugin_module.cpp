@@ -1,8 +1,10 @@
 #include "plugin_module.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "copy_claim_record.h"
 #include "loader_entry_point.h"
 #include "module_folder.h"
 
@@ -11,8 +13,25 @@ namespace {
 struct Instance {
   HMODULE module;
   std::filesystem::path path;
+  std::string plugin;  // the plug-in's name as built: the DLL's own file name without extension
 };
 std::vector<Instance> gLoadedInstances;
+
+// A new process has no copy of any plug-in yet: the record that names the copy that acts is emptied, as
+// its copy's process detach would empty it.
+void ReleaseCopyClaim(const std::string& plugin) {
+  wchar_t name[CopyClaimNameLength];
+  FormatCopyClaimName(name, plugin.c_str(), GetCurrentProcessId());
+  const HANDLE claim = OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, name);
+  if (!claim) return;
+  auto* record = static_cast<CopyClaimRecord*>(
+      MapViewOfFile(claim, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(CopyClaimRecord)));
+  if (record) {
+    record->owner[0] = L'\0';
+    UnmapViewOfFile(record);
+  }
+  CloseHandle(claim);
+}
 
 }  // namespace
 
@@ -35,7 +54,7 @@ HMODULE LoadInstanceAs(const char* fileName, const std::filesystem::path& copyPa
     return nullptr;
   }
   HMODULE module = LoadLibraryW(copyPath.c_str());
-  if (module) gLoadedInstances.push_back({module, copyPath});
+  if (module) gLoadedInstances.push_back({module, copyPath, std::filesystem::path(fileName).stem().string()});
   return module;
 }
 
@@ -54,6 +73,7 @@ void RetireLoadedInstances() {
     const DWORD length = GetModuleFileNameW(instance.module, path, MAX_PATH);
     if (length > 0 && lstrcmpiW(path, instance.path.c_str()) == 0)
       SetLoaderEntryPoint(instance.module, nullptr);
+    ReleaseCopyClaim(instance.plugin);
   }
   gLoadedInstances.clear();
 }

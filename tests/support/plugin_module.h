@@ -32,7 +32,8 @@ void OccupyPreferredBase();
 // game's code again at every thread start or end of a later test. (DisableThreadLibraryCalls cannot do
 // this: the loader refuses it for DLLs with static thread-local storage, which MinGW's run-time gives
 // every DLL.) The loader's record of each instance loses its entry point; the instance's code is left
-// alone.
+// alone. The process's record of which copy of each plug-in acts is emptied too, as in a new process, so
+// that the next instance loaded acts.
 void RetireLoadedInstances();
 
 // The PE headers of a loaded module, as mapped.

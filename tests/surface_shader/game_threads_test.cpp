@@ -1,6 +1,7 @@
 // Both plug-ins in a game whose threads keep running the code around the call sites while other threads
-// start and end: every start and end runs both DllMains, which write those sites again, and a page that
-// lost its execute permission for that moment would crash the thread running there.
+// start and end: every start and end runs both DllMains, which write those sites again when another plug-in
+// took them meanwhile, and a page that lost its execute permission for that moment would crash the thread
+// running there.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -86,16 +87,20 @@ constexpr std::uintptr_t AllSites[] = {HostPipelineSetupCallSite,    HostShadowR
                                        HostShadowRasterCallSites[3], HostShadowRasterCallSites[4]};
 constexpr std::size_t SiteCount = sizeof AllSites / sizeof AllSites[0];
 
-// Another plug-in hooked into the same six calls. It takes a site back by pointing it at its own
-// forwarder, which jumps on to the function the site called in the game as loaded; the forwarders lie in
-// executable memory outside the game's image, as another plug-in's code would.
+// Another plug-in hooked into the same six calls. It takes a site back by pointing it at a forwarder of its
+// own, which jumps on to the function the site called in the game as loaded; the forwarders lie in
+// executable memory outside the game's image, as another plug-in's code would. Each take leads the sites to
+// forwarders at new addresses, new code each time: the plug-ins leave a call to code that takes it back
+// from them, so only a new taker makes them write the site again at every thread start and end.
 class OtherPlugin {
  public:
   OtherPlugin() {
     code_ =
         static_cast<std::uint8_t*>(VirtualAlloc(nullptr, CodeSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     if (!code_) return;
-    for (std::size_t i = 0; i < SiteCount; ++i) WriteJump(Forwarder(i), CallTarget(AllSites[i]));
+    for (int take = 0; take < MostTakes; ++take) {
+      for (std::size_t i = 0; i < SiteCount; ++i) WriteJump(Forwarder(take, i), CallTarget(AllSites[i]));
+    }
     DWORD previous;
     VirtualProtect(code_, CodeSize, PAGE_EXECUTE_READ, &previous);
     FlushInstructionCache(GetCurrentProcess(), code_, CodeSize);
@@ -108,26 +113,32 @@ class OtherPlugin {
 
   bool Ready() const { return code_ != nullptr; }
 
-  void TakeBackSites() const {
-    for (std::size_t i = 0; i < SiteCount; ++i) RetargetCall(AllSites[i], Forwarder(i));
+  // Called by one thread at a time.
+  void TakeBackSites() {
+    const int take = takes_.fetch_add(1, std::memory_order_relaxed) % MostTakes;
+    for (std::size_t i = 0; i < SiteCount; ++i) RetargetCall(AllSites[i], Forwarder(take, i));
   }
 
   // A thread of the other plug-in: it takes the sites back after the plug-ins' DllMains ran for its
   // start, so that they write them again at its end.
   static DWORD WINAPI TakeBackOnThread(LPVOID plugin) {
-    static_cast<const OtherPlugin*>(plugin)->TakeBackSites();
+    static_cast<OtherPlugin*>(plugin)->TakeBackSites();
     return 0;
   }
 
  private:
-  static constexpr std::size_t CodeSize = 4096;
+  // Two takes per thread start.
+  static constexpr int MostTakes = 2 * ThreadStarts;
   static constexpr std::size_t ForwarderSize = 8;
+  static constexpr std::size_t CodeSize = MostTakes * SiteCount * ForwarderSize;
 
-  std::uintptr_t Forwarder(std::size_t index) const {
-    return reinterpret_cast<std::uintptr_t>(code_) + index * ForwarderSize;
+  std::uintptr_t Forwarder(int take, std::size_t index) const {
+    return reinterpret_cast<std::uintptr_t>(code_) +
+           (static_cast<std::size_t>(take) * SiteCount + index) * ForwarderSize;
   }
 
   std::uint8_t* code_ = nullptr;
+  std::atomic<int> takes_{0};
 };
 
 // A game thread that keeps executing the calls at all six sites, checking each call's result, until it

@@ -4,7 +4,8 @@
 # the loader lock, so nothing inside the program could end it; and a watchdog thread of the program's own
 # made qemu's emulation crash the program's Direct3D tests. The limit is 45 s, and 180 s where qemu runs
 # 32-bit programs (the slowest test takes 1.9 s natively and 28 s emulated, the first frame a program
-# renders; an emulated program's start takes about a minute).
+# renders; an emulated program's start takes about a minute). HANG_LIMIT, in seconds, sets another (the
+# script's own tests use a short one).
 #   end-hung-tests.sh COMMAND [ARGUMENTS...]
 set -uo pipefail
 
@@ -14,63 +15,105 @@ limit=45
 if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
   limit=180
 fi
+limit=${HANG_LIMIT:-$limit}
 
 output=$(mktemp -u)
 mkfifo "$output"
+program=""
 trap 'rm -f "$output"' EXIT
-# A session and process group of its own, so that a hung program is ended with whatever it started.
+
+# Ends the program with whatever it started: its session and process group are its own.
+end_program() {
+  [ -z "$program" ] || kill -KILL -- "-$program" 2>/dev/null
+  [ -z "$program" ] || wait "$program" 2>/dev/null
+}
+# Ctrl-C on a terminal reaches only this script's process group, and ctest or a user's kill only this
+# script: the program in its own session would run on.
+trap 'end_program; exit 130' INT
+trap 'end_program; exit 143' TERM
+trap 'end_program; exit 129' HUP
 setsid "$@" >"$output" 2>&1 &
 program=$!
 exec 3<"$output"
 
 end_hung() {
   echo "hang: $phase took longer than $limit s; ending the program" >&2
-  kill -KILL -- "-$program" 2>/dev/null
-  wait "$program" 2>/dev/null
+  end_program
   exit 124
 }
 
 # GoogleTest prints "[ RUN      ] Suite.Test" as a test starts and "[       OK ]", "[  FAILED  ]" or
 # "[  SKIPPED ]" as it ends, flushing each line. The clock starts anew at each, and also runs for the
-# program's start and for whatever it does between and after its tests (its exit, with the plug-ins'
-# DllMain, among them).
+# program's start and for whatever it does between and after its tests. After the last test the program
+# returns from main: the C++ run-time's static destructors run, then ExitProcess calls each DLL still
+# loaded with DLL_PROCESS_DETACH (the plug-ins' DllMain among them), all under the loader lock.
+# A Windows program writes its lines with CRLF; the carriage return is no part of a test's name.
 test=""
-passed=""  # GoogleTest's summary, once it says every test passed
+running=""  # a test started and has not ended
+ran=""      # GoogleTest said how many tests ran: the program's exit follows
+passed=""   # GoogleTest's summary, once it says every test passed
 failed=""
+crashed=""  # the first crash report
 phase="the program's start"
 started=$SECONDS
+follow() {
+  case $line in
+  "[ RUN      ] "*)
+    test=${line#"[ RUN      ] "}
+    phase="test $test"
+    running=yes
+    ran=""
+    passed=""
+    started=$SECONDS
+    ;;
+  "[       OK ] "* | "[  FAILED  ] "* | "[  SKIPPED ] "*)
+    # GoogleTest's summary lists the failed tests again, after the program's last test.
+    [ -n "$ran" ] || phase="the program after test $test"
+    running=""
+    started=$SECONDS
+    ;;&
+  "[==========] "*" ran."*)
+    ran=yes
+    phase="the program's exit after its last test, $test (its static destructors, then each DLL's process detach)"
+    started=$SECONDS
+    ;;
+  "[  FAILED  ] "*) failed=yes ;;
+  "[  PASSED  ] "*) passed=yes ;;
+  # The test mains' last-chance exception filter, and Wine's own report for an exception no filter took
+  # ("wine: Unhandled page fault on read access to ... (thread 0024), starting debugger...").
+  "crash: "* | *"wine: "*", starting debugger...") crashed=${crashed:-$line} ;;
+  esac
+}
 while :; do
   left=$((started + limit - SECONDS))
   [ "$left" -gt 0 ] || end_hung
   if IFS= read -r -t "$left" line <&3; then
+    line=${line%$'\r'}
     printf '%s\n' "$line"
-    case $line in
-    "[ RUN      ] "*)
-      test=${line#"[ RUN      ] "}
-      phase="test $test"
-      started=$SECONDS
-      ;;
-    "[       OK ] "* | "[  FAILED  ] "* | "[  SKIPPED ] "*)
-      phase="the program after test $test"
-      started=$SECONDS
-      ;;&
-    "[  FAILED  ] "*) failed=yes ;;
-    "[  PASSED  ] "*) passed=yes ;;
-    esac
+    follow
   else
     status=$?
+    line=${line%$'\r'}
     [ -z "$line" ] || printf '%s' "$line"
     [ "$status" -le 128 ] || end_hung
+    follow
     break
   fi
 done
 wait "$program"
 status=$?
+# A crash fails the program wherever it came, even after every test passed and with exit status 0 (a
+# static destructor's, or a plug-in's process detach's).
+if [ -n "$crashed" ]; then
+  echo "crashed: the program reported a crash; failing it (exit status $status)" >&2
+  [ "$status" -ne 0 ] || status=1
+  exit "$status"
+fi
 # Wine's server kills a process one second after its last thread ended if it has not exited by then; under
 # qemu's emulation, on a busy machine, the exit of a program that drew with Direct3D (Mesa's clean-up) can
-# take longer. No code of the program's own runs then, so once GoogleTest said that every test passed,
-# that kill is said and not counted as a failure.
-if [ "$status" -eq 137 ] && [ -n "$passed" ] && [ -z "$failed" ]; then
+# take longer. No code of the program's own runs then, so once GoogleTest said that every test passed, its
+# last test had ended and nothing crashed, that kill is said and not counted as a failure.
+if [ "$status" -eq 137 ] && [ -n "$passed" ] && [ -z "$running" ] && [ -z "$failed" ]; then
   echo "note: Wine's server killed the program while it was exiting, after all its tests had passed" >&2
   exit 0
 fi

@@ -42,6 +42,15 @@ end_hung() {
   exit 124
 }
 
+# Whether the program has ended: reaped by this shell already, or a zombie not yet reaped.
+program_ended() {
+  local stat
+  kill -0 "$program" 2>/dev/null || return 0
+  stat=$(<"/proc/$program/stat") || return 0
+  stat=${stat##*) }
+  [ "${stat%% *}" = Z ]
+}
+
 # GoogleTest prints "[ RUN      ] Suite.Test" as a test starts and "[       OK ]", "[  FAILED  ]" or
 # "[  SKIPPED ]" as it ends, flushing each line. The clock starts anew at each, and also runs for the
 # program's start and for whatever it does between and after its tests. After the last test the program
@@ -84,22 +93,32 @@ follow() {
   "crash: "* | *"wine: "*", starting debugger...") crashed=${crashed:-$line} ;;
   esac
 }
+# The output is read a second at a time, to notice the program's end: a process it started inherits its
+# output and can hold it open long after. Wine's desktop does so when the program starts it (when the
+# session's own was not yet up): it runs until the last program on the desktop ends, so the program
+# seemed to take as long to exit as another program ran on beside it (23 s and 44 s were seen).
+pending=""  # a line read only in part when a read timed out
+ended=""
 while :; do
   left=$((started + limit - SECONDS))
   [ "$left" -gt 0 ] || end_hung
-  if IFS= read -r -t "$left" line <&3; then
+  if IFS= read -r -t 1 line <&3; then
+    line=${pending}${line}
+    pending=""
     line=${line%$'\r'}
     printf '%s\n' "$line"
     follow
   else
     status=$?
-    line=${line%$'\r'}
-    [ -z "$line" ] || printf '%s' "$line"
-    [ "$status" -le 128 ] || end_hung
-    follow
-    break
+    pending=${pending}${line}
+    # The end of the output, or a second of silence after the program ended.
+    if [ "$status" -le 128 ] || [ -n "$ended" ]; then break; fi
+    if program_ended; then ended=yes; fi
   fi
 done
+line=${pending%$'\r'}
+[ -z "$line" ] || printf '%s' "$line"
+follow
 wait "$program"
 status=$?
 # A crash fails the program wherever it came, even after every test passed and with exit status 0 (a

@@ -45,7 +45,6 @@ check() {
   fi
 }
 
-hang_at_exit='hang: the program'"'"'s exit after its last test, Suite.Name'
 while IFS='|' read -r name expected message program; do
   [ -n "$name" ] || continue
   check "$name" "$expected" "$message" "$program"
@@ -66,13 +65,23 @@ a hang at the program's start is named so|124|hang: the program's start took lon
 a hang after a test, before the next, is named so|124|hang: the program after test Suite.Name took longer than 2 s; ending the program|passing_test; sleep 60
 CASES
 
-# A hang at the exit names the exit and the last test.
-check "a hang at the exit is named so" 124 "" 'all_passed; sleep 60'
-grep -q "^$hang_at_exit" "$scratch/err" || {
-  echo "FAILED: a hang at the exit: no line starting '$hang_at_exit' among:" >&2
-  cat -A "$scratch/err" >&2
-  failures=$((failures + 1))
+# expect_line NAME PATTERN: a line of the last run's standard error matches the extended regular expression.
+expect_line() {
+  grep -qE -- "$2" "$scratch/err" || {
+    echo "FAILED: $1: no line matching '$2' among:" >&2
+    cat -A "$scratch/err" >&2
+    failures=$((failures + 1))
+  }
 }
+check "a hang at the exit" 124 "" 'all_passed; sleep 60'
+expect_line "a hang at the exit names the exit and the last test" \
+  "^hang: the program's exit after its last test, Suite.Name \(.+\) took longer than 2 s; ending the program$"
+
+# A process the program started (as Wine's desktop can be) inherits its output and may hold it open for
+# long: the program's end ends the run all the same, as passed.
+check "a program whose started process holds its output" 0 "" \
+  "all_passed; sleep 61 & echo \$! >'$scratch/holder'; exit 0"
+[ ! -s "$scratch/holder" ] || kill "$(cat "$scratch/holder")" 2>/dev/null
 
 # Ctrl-C or TERM to the script ends the program's process group, which runs in a session of its own, with
 # whatever the program started.

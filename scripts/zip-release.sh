@@ -14,7 +14,9 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
   date=$SOURCE_DATE_EPOCH
-elif ! date=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null) || [ -z "$date" ]; then
+# A checkout owned by another user than the packer's is still the commit's (git refuses it otherwise).
+elif ! date=$(git -c safe.directory="$source_dir" -C "$source_dir" log -1 --format=%ct 2>/dev/null) ||
+  [ -z "$date" ]; then
   date=$(stat -c %Y "$source_dir/CMakeLists.txt")
 fi
 

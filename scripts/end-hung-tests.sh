@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a GoogleTest program and ends it when one of its tests, or its start or end, takes longer than its
-# limit, naming the test, instead of leaving it to ctest's timeout. A plug-in that hangs in DllMain holds
+# Runs a GoogleTest program, fails it when it reports a crash anywhere in its output, and ends it when one
+# of its tests, or its start or end, takes longer than its limit, naming the test, instead of leaving it to
+# ctest's timeout. A plug-in that hangs in DllMain holds
 # the loader lock, so nothing inside the program could end it; and a watchdog thread of the program's own
 # made qemu's emulation crash the program's Direct3D tests. The limit is 45 s, and 180 s where qemu runs
 # 32-bit programs (the slowest test takes 1.9 s natively and 28 s emulated, the first frame a program

@@ -28,6 +28,8 @@ all: build
 	@echo "==> Rendering the preview $(DIST)/preview.png"
 	@$(PREVIEW) $(DIST) $(DIST)/preview.png
 	@cd $(DIST) && find . -type f | sort
+	@echo "==> SHA-256 sums of the DLLs and the zip, $(DIST)/SHA256SUMS (a build of the same commit gives the same)"
+	@cat $(DIST)/SHA256SUMS
 
 deps:
 	@echo "==> Checking build dependencies"

@@ -1,7 +1,8 @@
 # A plug-in is a 32-bit DLL that a plug-in loader maps into the game: no exported names (MinGW's ld would
 # otherwise export every global), relocation records kept so it can load anywhere, preferred base
-# PLUGIN_IMAGE_BASE, the C and C++ run-time linked in so it imports nothing but system DLLs, and a version
-# resource that names it.
+# PLUGIN_IMAGE_BASE, the C and C++ run-time linked in so it imports nothing but system DLLs, a version
+# resource that names it, and no link time in its header (zero where MinGW's ld writes the time of the link
+# by default), so that a build of the same commit gives the same bytes.
 #   add_plugin(TARGET SOURCE... DESCRIPTION TEXT IMPORTS DLL...)
 # IMPORTS names every DLL the plug-in may import; a test fails on any other.
 set(PLUGIN_IMAGE_BASE 0x10000000)
@@ -31,6 +32,7 @@ function(add_plugin target)
     -static -s
     -Wl,--image-base,${PLUGIN_IMAGE_BASE}
     -Wl,--dynamicbase
+    -Wl,--no-insert-timestamp
     -Wl,--exclude-all-symbols)
   target_link_libraries(${target} PRIVATE plugin_frame)
   install(TARGETS ${target} RUNTIME DESTINATION .)

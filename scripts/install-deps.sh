@@ -12,7 +12,7 @@ set -euo pipefail
 here=$(dirname "$0")
 emulation_packages=(qemu-user-static)
 packages=(
-  cmake ninja-build make clang-format g++
+  cmake ninja-build make clang-format g++ zip
   g++-mingw-w64-i686 googletest
   wine wine64 wine32:i386
   xvfb xauth fonts-dejavu-core

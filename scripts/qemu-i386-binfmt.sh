@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that set up qemu's i386 emulation: the binfmt_misc handler that sends every i386
 # ELF program (executables and the dynamic loader alike) to qemu-i386-static. The F flag makes the kernel
 # open the emulator at registration, so the handler works in every mount namespace and chroot.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Wine scripts: the environment every Wine process of a build runs in.
 #   . wine-environment.sh PREFIX
 # A prefix of the build's own, Wine's debug output off, and no Mono, Gecko or menu builder, which the tests
@@ -5,7 +6,8 @@
 # Wine's own processes (the prefix's creation, its services, the desktop) are 64-bit. Where 32-bit programs
 # run only under qemu's emulation, each costing about a minute to start, Wine's own processes then still
 # run natively.
-export WINEPREFIX=$(realpath -m "$1")
+WINEPREFIX=$(realpath -m "$1")
+export WINEPREFIX
 # Overrides the caller sets (a test that switches a DLL off) come after these.
 export WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"

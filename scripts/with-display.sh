@@ -25,7 +25,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$display_file" ] || { echo "with-display: Xvfb gave no display number" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$display_file")"
+DISPLAY=":$(head -n 1 "$display_file")"
+export DISPLAY
 
 # A session left from a run without this display would keep Wine's desktop on no display at all.
 "$here/wine-session.sh" stop "$prefix"

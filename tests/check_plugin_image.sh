@@ -24,7 +24,7 @@ image_file_dll=0x2000
 characteristics=$(sed -n 's/^Characteristics[[:space:]]\+\(0x[0-9a-fA-F]\+\)$/\1/p' <<<"$headers")
 
 grep -q "file format pei-i386" <<<"$headers" || fail "not a 32-bit Windows image"
-[ -n "$characteristics" ] && (( characteristics & image_file_dll )) || fail "not a DLL"
+if [ -z "$characteristics" ] || ! (( characteristics & image_file_dll )); then fail "not a DLL"; fi
 grep -Eqi "^ImageBase[[:space:]]+0*${base#0x}$" <<<"$headers" || fail "preferred base is not $base"
 grep -Eq "^ +[0-9]+ \.reloc " <<<"$sections" || fail "has no .reloc section: it could not load at another base"
 exported=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" | sed '1d;/^$/d')

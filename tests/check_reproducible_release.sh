@@ -16,8 +16,8 @@ failed=0
 umask 077
 export TZ=America/New_York
 rm -rf "$again"
-cmake -S "$source_dir" -B "$again" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-w64-mingw32.cmake" >/dev/null
+# The release preset as the build was configured, only the folder another.
+(cd "$source_dir" && cmake --preset release -B "$again" >/dev/null)
 cmake --build "$again" --target shadow_resolution surface_shader >/dev/null
 for dll in shadow_resolution.dll surface_shader.dll; do
   cmp "$build_dir/bin/$dll" "$again/bin/$dll" || {

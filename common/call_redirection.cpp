@@ -17,7 +17,6 @@ namespace {
 // player can be told of code outside any.
 Utf8Text DescribeCodeAt(std::uintptr_t address) {
   HMODULE module;
-  wchar_t path[MAX_PATH];
   // The module's reference count stays as it was: the other plug-in must still unload when its loader
   // frees it.
   if (!GetModuleHandleExW(
@@ -25,10 +24,8 @@ Utf8Text DescribeCodeAt(std::uintptr_t address) {
           reinterpret_cast<LPCWSTR>(address), &module)) {
     return InUtf8(L"code outside any module");
   }
-  if (GetModuleFileNameW(module, path, MAX_PATH) == 0) return InUtf8(L"code outside any module");
-  // A longer path is cut, and Windows XP leaves it unterminated.
-  path[MAX_PATH - 1] = L'\0';
-  return InUtf8(path);
+  const Utf8Text path = ModulePathInUtf8(module);
+  return path.text[0] ? path : InUtf8(L"code outside any module");
 }
 
 // What the plug-in did with a call that another plug-in or hooking library took. A taker that takes the

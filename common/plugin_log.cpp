@@ -84,3 +84,11 @@ Utf8Text InUtf8(const wchar_t* text) {
     utf8.text[0] = '\0';
   return utf8;
 }
+
+Utf8Text ModulePathInUtf8(HMODULE module) {
+  wchar_t path[MAX_PATH];
+  if (GetModuleFileNameW(module, path, MAX_PATH) == 0) path[0] = L'\0';
+  // Windows XP leaves a path it had to cut unterminated.
+  path[MAX_PATH - 1] = L'\0';
+  return InUtf8(path);
+}

@@ -28,3 +28,7 @@ struct Utf8Text {
   char text[MAX_PATH * 3];  // a UTF-16 unit takes at most 3 bytes of UTF-8
 };
 Utf8Text InUtf8(const wchar_t* text);
+
+// The full path of a loaded module, so that a player can find the file the log names; empty when Windows
+// gives none. A path longer than MAX_PATH is cut.
+Utf8Text ModulePathInUtf8(HMODULE module);

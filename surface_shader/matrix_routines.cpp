@@ -47,13 +47,15 @@ void FindMatrixRoutines() {
   const auto inverse = FindRoutine<MatrixInverseRoutine>(library, InverseName);
   const auto transpose = FindRoutine<MatrixTransposeRoutine>(library, TransposeName);
   if (!inverse || !transpose) {
-    LogLine("matrix routines: built in (%s has no %s)", MatrixLibrary, inverse ? TransposeName : InverseName);
+    // Named by its full path: a stray copy in the game folder is one a player can remove.
+    LogLine("matrix routines: built in (%s has no %s)", ModulePathInUtf8(library).text,
+            inverse ? TransposeName : InverseName);
     FreeLibrary(library);
     return;
   }
   gMatrixInverse.store(inverse, std::memory_order_relaxed);
   gMatrixTranspose.store(transpose, std::memory_order_relaxed);
-  LogLine("matrix routines: %s", MatrixLibrary);
+  LogLine("matrix routines: %s", ModulePathInUtf8(library).text);
 }
 
 void InvertMatrix(D3DMATRIX* out, const D3DMATRIX* in) {

@@ -34,8 +34,10 @@ constexpr char SurfacePlugin[] = "surface_shader.dll";
 constexpr char IniFile[] = "extra_resources/orv_shadows.ini";
 constexpr std::uint8_t Nop = 0x90;
 
-// In expected lines, the game folder (the working directory) as the plug-in writes it.
+// In expected lines, the game folder (the working directory) as the plug-in writes it, and the d3dx9_31.dll
+// the plug-in loaded, by its full path as Windows names it.
 constexpr char GameFolder[] = "%GAME%";
+constexpr char MatrixLibrary[] = "%D3DX9_31%";
 constexpr char IniPath[] = "%GAME%\\extra_resources\\orv_shadows.ini";
 
 std::string WorkingDirectory() {
@@ -44,12 +46,18 @@ std::string WorkingDirectory() {
   return std::string(folder, length);
 }
 
-std::vector<std::string> WithGameFolder(const std::vector<std::string>& lines) {
+std::vector<std::string> WithPathsPlaced(const std::vector<std::string>& lines) {
   const std::string folder = WorkingDirectory();
   std::vector<std::string> placed;
   for (std::string line : lines) {
-    const std::size_t at = line.find(GameFolder);
+    std::size_t at = line.find(GameFolder);
     if (at != std::string::npos) line.replace(at, sizeof GameFolder - 1, folder);
+    at = line.find(MatrixLibrary);
+    if (at != std::string::npos) {
+      HMODULE library = GetModuleHandleA("d3dx9_31.dll");
+      EXPECT_NE(library, nullptr) << "no d3dx9_31.dll in the process";
+      if (library) line.replace(at, sizeof MatrixLibrary - 1, LogModulePath(library));
+    }
     placed.push_back(line);
   }
   return placed;
@@ -79,7 +87,7 @@ std::string TextureLine(const char* file, const char* outcome) {
 // The three creations, then the matrix routines set-up found (Wine's d3dx9_31 here).
 std::vector<std::string> CreatedLines(const char* outcome) {
   return {std::string("vertex shader: ") + outcome, std::string("pixel shader: ") + outcome,
-          std::string("vertex declaration: ") + outcome, "matrix routines: d3dx9_31.dll"};
+          std::string("vertex declaration: ") + outcome, std::string("matrix routines: ") + MatrixLibrary};
 }
 
 void WriteIni(const char* content) {
@@ -398,7 +406,7 @@ TEST_P(PluginLogCaseTest, SaysWhatBecameOfEachPart) {
   ASSERT_NE(module, nullptr);
   logCase.play();
   std::vector<std::string> expected = {FirstLine(logCase.plugin)};
-  for (const std::string& line : WithGameFolder(logCase.lines)) expected.push_back(line);
+  for (const std::string& line : WithPathsPlaced(logCase.lines)) expected.push_back(line);
   EXPECT_THAT(LogBeside(module, LogName(logCase.plugin).c_str()), testing::ElementsAreArray(expected));
   if (logCase.shadowSize != 0) ExpectShadowSize(logCase.shadowSize);
 }
@@ -466,7 +474,7 @@ TEST_P(PluginLogValueTest, SaysWhatTheProfileServiceMadeOfTheValue) {
     RunThread();
     expected = Joined(expected, ValueLines(valueCase.edited));
   }
-  expected = Joined({FirstLine(ShadowPlugin)}, WithGameFolder(expected));
+  expected = Joined({FirstLine(ShadowPlugin)}, WithPathsPlaced(expected));
   EXPECT_THAT(LogBeside(module, "shadow_resolution.log"), testing::ElementsAreArray(expected));
   ExpectShadowSize(ShadowSizeTheServiceReads(IniFile));
 }
@@ -511,7 +519,7 @@ TEST_F(PluginLogTest, AByteOrderMarkBeforeTheSectionIsToldWhereTheServiceMissesT
   ASSERT_NE(module, nullptr);
   const bool found = GetPrivateProfileIntA("pedshadows", "res", 0, IniFile) == 512;
   const std::string line = found ? ShadowLine("512, from ") + IniPath : NoSectionAfterAByteOrderMarkLine();
-  EXPECT_THAT(LogBeside(module, "shadow_resolution.log"), testing::Contains(WithGameFolder({line}).front()));
+  EXPECT_THAT(LogBeside(module, "shadow_resolution.log"), testing::Contains(WithPathsPlaced({line}).front()));
   ExpectShadowSize(found ? 512 : 128);
 }
 
@@ -542,7 +550,7 @@ TEST_F(PluginLogTest, AFileSavedWhileItIsReadIsReadAgain) {
   RunThread();
   ASSERT_TRUE(gSavedDuringTheRead);
   ExpectShadowSize(1024);
-  expected.push_back(WithGameFolder({ShadowLine("1024, from ") + IniPath}).front());
+  expected.push_back(WithPathsPlaced({ShadowLine("1024, from ") + IniPath}).front());
   EXPECT_EQ(LogBeside(module, "shadow_resolution.log"), expected);
 }
 
@@ -558,7 +566,7 @@ TEST_F(PluginLogTest, AThreadStartOrEndAddsOnlyWhatChanged) {
   PatchGameCode(HostShadowRasterCallSites[3] - 1, {Nop});
   RunThread();
   std::vector<std::string> expected = loaded;
-  for (const std::string& line : WithGameFolder({std::string("shadow size 1024, from ") + IniPath}))
+  for (const std::string& line : WithPathsPlaced({std::string("shadow size 1024, from ") + IniPath}))
     expected.push_back(line);
   expected.push_back(CallSiteLine(
       HostShadowRasterCallSites[3], "shadow raster",

@@ -9,6 +9,7 @@
 #include "builtin_matrix_math.h"
 #include "matrix_routines_in_use.h"
 #include "module_folder.h"
+#include "plugin_log_file.h"
 #include "plugin_module.h"
 #include "transform_constants_fixture.h"
 #include "view_matrices.h"
@@ -37,8 +38,23 @@ TEST(WithoutD3dx9_31Test, TheProgramRunsWhereD3dx9_31CannotBeLoaded) {
 struct UselessLibrary {
   const char* name;
   std::filesystem::path (*folder)();
+  // What the log says of the file in `folder`; %PATH% stands for its full path as Windows names it loaded.
   const char* logLine;
 };
+
+// The log line with the library's full path in place: a copy that loads is named so that a player can find
+// it; one that does not load has no such path.
+std::string LogLineFor(const UselessLibrary& library, const std::filesystem::path& folder) {
+  std::string line = library.logLine;
+  const std::size_t at = line.find("%PATH%");
+  if (at == std::string::npos) return line;
+  HMODULE loaded = LoadLibraryW((folder / "d3dx9_31.dll").c_str());
+  EXPECT_NE(loaded, nullptr) << "the library does not load";
+  if (!loaded) return line;
+  line.replace(at, 6, LogModulePath(loaded));
+  FreeLibrary(loaded);
+  return line;
+}
 
 std::filesystem::path NotALibraryFolder() {
   const std::filesystem::path folder = FreshInstanceFolder();
@@ -49,7 +65,7 @@ std::filesystem::path NotALibraryFolder() {
 
 const UselessLibrary UselessLibraries[] = {
     {"WithoutInverse", [] { return ProgramFolderFile("d3dx9_31_without_inverse"); },
-     "matrix routines: built in (d3dx9_31.dll has no D3DXMatrixInverse)"},
+     "matrix routines: built in (%PATH% has no D3DXMatrixInverse)"},
     {"NotALibrary", NotALibraryFolder,
      "matrix routines: built in (d3dx9_31.dll could not be loaded, error 193)"},
 };
@@ -58,17 +74,20 @@ class IncompleteD3dx9_31Test : public TransformConstantsTest,
                                public testing::WithParamInterface<UselessLibrary> {
  protected:
   void SetUp() override {
-    SetDllDirectoryW(GetParam().folder().c_str());
+    folder_ = GetParam().folder();
+    SetDllDirectoryW(folder_.c_str());
     TransformConstantsTest::SetUp();
     SetDllDirectoryW(nullptr);
   }
+
+  std::filesystem::path folder_;
 };
 
 TEST_P(IncompleteD3dx9_31Test, TheBuiltInRoutinesServeAndTheLogSaysWhy) {
   HMODULE plugin = ModuleAt(reinterpret_cast<std::uintptr_t>(GameRenderCallback().callback));
   ASSERT_NE(plugin, nullptr);
-  EXPECT_THAT(MatrixRoutinesLogLines(plugin), testing::ElementsAre(GetParam().logLine));
   EXPECT_EQ(GetModuleHandleA("d3dx9_31.dll"), nullptr) << "the plug-in kept a library it does not use";
+  EXPECT_THAT(MatrixRoutinesLogLines(plugin), testing::ElementsAre(LogLineFor(GetParam(), folder_)));
 
   // Its transpose, which writes nothing, is not used either: c10 to c12 are the built-in inverse's columns.
   const D3DMATRIX& camera = ViewMatrix("CameraNearTheOrigin");

@@ -15,6 +15,8 @@ limit=45
 # loader: where one is enabled, qemu runs the test programs.
 if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
   limit=180
+  # The few tests that qemu's emulation cannot run skip themselves by it, saying why.
+  export TESTS_UNDER_QEMU=1
 fi
 limit=${HANG_LIMIT:-$limit}
 

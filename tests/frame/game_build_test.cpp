@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -203,6 +204,12 @@ class GameBuildTest : public testing::TestWithParam<BuildCase> {
 
 TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
   const BuildCase& build = GetParam();
+  // Wine's loader reads the program's header at every DLL load and every thread start and end, under an
+  // exception handler: an unreadable header costs it two caught access violations each time, and under
+  // qemu's i386 emulation a caught fault ends the process (Windows' loader keeps what it needs of the header
+  // from the program's start). The plug-ins' side of it runs wherever 32-bit programs run natively.
+  if (build.arrange == MakeGameHeaderUnreadable && std::getenv("TESTS_UNDER_QEMU"))
+    GTEST_SKIP() << "Wine's own caught faults on the unreadable header end the process under qemu";
   build.arrange();
   const std::string takenBy = build.takenBy ? build.takenBy() : "";
   const GameCodeSnapshot before = SnapshotGameCode();

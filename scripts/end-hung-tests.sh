@@ -15,7 +15,7 @@ limit=45
 # loader: where one is enabled, qemu runs the test programs.
 if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
   limit=180
-  # The few tests that qemu's emulation cannot run skip themselves by it, saying why.
+  # The few tests that qemu's emulation cannot run leave themselves out by it.
   export TESTS_UNDER_QEMU=1
 fi
 limit=${HANG_LIMIT:-$limit}

@@ -204,12 +204,6 @@ class GameBuildTest : public testing::TestWithParam<BuildCase> {
 
 TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
   const BuildCase& build = GetParam();
-  // Wine's loader reads the program's header at every DLL load and every thread start and end, under an
-  // exception handler: an unreadable header costs it two caught access violations each time, and under
-  // qemu's i386 emulation a caught fault ends the process (Windows' loader keeps what it needs of the header
-  // from the program's start). The plug-ins' side of it runs wherever 32-bit programs run natively.
-  if (build.arrange == MakeGameHeaderUnreadable && std::getenv("TESTS_UNDER_QEMU"))
-    GTEST_SKIP() << "Wine's own caught faults on the unreadable header end the process under qemu";
   build.arrange();
   const std::string takenBy = build.takenBy ? build.takenBy() : "";
   const GameCodeSnapshot before = SnapshotGameCode();
@@ -260,7 +254,21 @@ TEST_P(GameBuildTest, BothPluginsWriteOnlyIntoTheBuildTheyAreMadeFor) {
   EXPECT_EQ(LogBeside(surface, "surface_shader.log"), surfaceLog);
 }
 
-INSTANTIATE_TEST_SUITE_P(Situations, GameBuildTest, testing::ValuesIn(BuildCases),
+// Wine's loader reads the program's header at every DLL load and every thread start and end, under an
+// exception handler: an unreadable header costs it two caught access violations each time, and under qemu's
+// i386 emulation a caught fault ends the process, as a skipped test's report does (Windows' loader keeps
+// what it needs of the header from the program's start). So under qemu the unreadable header is left out;
+// it runs wherever 32-bit programs run natively.
+std::vector<BuildCase> BuildCasesThisMachineRuns() {
+  std::vector<BuildCase> cases;
+  for (const BuildCase& build : BuildCases) {
+    if (build.arrange == MakeGameHeaderUnreadable && std::getenv("TESTS_UNDER_QEMU")) continue;
+    cases.push_back(build);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, GameBuildTest, testing::ValuesIn(BuildCasesThisMachineRuns()),
                          [](const testing::TestParamInfo<BuildCase>& test) { return test.param.name; });
 
 // Other plug-ins that take a call while the game runs: the next thread start takes it back and the log

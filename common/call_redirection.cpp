@@ -28,27 +28,21 @@ Utf8Text DescribeCodeAt(std::uintptr_t address) {
   return path.text[0] ? path : InUtf8(L"code outside any module");
 }
 
-// What the plug-in did with a call that another plug-in or hooking library took. A taker that takes the
-// call back from the plug-in (at each of its own thread notifications, say) would otherwise trade it with
-// the plug-in at every thread start and end for as long as the game runs: once the plug-in has taken a call
-// back from some code and finds it taken by that same code again, the call is left to it.
-// Only DllMain reads and writes these, under the loader lock.
-struct TakenCall {
-  std::uintptr_t site;
-  std::uintptr_t takenBackFrom;  // the code the plug-in last took the call back from; 0: none yet
-  bool leftToTaker;
-};
-TakenCall gTakenCalls[MostCallSites];
-int gTakenCallCount = 0;
+// Where the code at `address` was allocated: a DLL's base for any of its code, the region a hooking library
+// allocated for all the trampolines it makes there; the address itself when Windows does not say.
+std::uintptr_t AllocationOf(std::uintptr_t address) {
+  MEMORY_BASIC_INFORMATION region;
+  if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof region) != sizeof region ||
+      !region.AllocationBase)
+    return address;
+  return reinterpret_cast<std::uintptr_t>(region.AllocationBase);
+}
 
-// The site's record, a new one the first time; null when the table is full.
-TakenCall* TakenCallAt(std::uintptr_t site) {
-  for (int i = 0; i < gTakenCallCount; ++i) {
-    if (gTakenCalls[i].site == site) return &gTakenCalls[i];
+bool TookItBackFrom(const CallSiteRecord& record, std::uintptr_t taker) {
+  for (int i = 0; i < record.takerCount; ++i) {
+    if (record.takers[i] == taker) return true;
   }
-  if (gTakenCallCount == MostCallSites) return nullptr;
-  gTakenCalls[gTakenCallCount] = {site, 0, false};
-  return &gTakenCalls[gTakenCallCount++];
+  return false;
 }
 
 const char* OutcomeText(RedirectOutcome outcome) {
@@ -65,9 +59,13 @@ const char* OutcomeText(RedirectOutcome outcome) {
   return "left untouched";
 }
 
+// A taker that takes the call back from the plug-in (at each of its own thread notifications, say) would
+// trade it with the plug-in at every thread start and end for as long as the game runs: a call taken back
+// once from some code and found taken by that same code again is left to it, and so is a call that many
+// takers in turn took.
 void KeepCallRedirected(std::uintptr_t site, const CallReading& call, const char* purpose, const void* hook) {
-  TakenCall* taken = TakenCallAt(site);
-  if (taken && taken->leftToTaker) return;
+  CallSiteRecord* record = CallSiteRecordOf(site);
+  if (record && record->leftToTaker) return;
   if (call.readable && call.isCall && call.target == reinterpret_cast<std::uintptr_t>(hook)) return;
 
   char outcome[CallSiteOutcomeLength];
@@ -79,16 +77,26 @@ void KeepCallRedirected(std::uintptr_t site, const CallReading& call, const char
   }
   // Code outside the game's image that the call reaches is another plug-in's or a hooking library's.
   const bool takenByOther = !InGameImage(call.target);
-  if (takenByOther && taken && taken->takenBackFrom == call.target) {
-    taken->leftToTaker = true;
-    FormatText(outcome, CallSiteOutcomeLength, "left to %s, which takes it back",
-               DescribeCodeAt(call.target).text);
-    LogCallSite(site, purpose, outcome);
-    return;
+  const std::uintptr_t taker = takenByOther ? AllocationOf(call.target) : 0;
+  if (takenByOther && record) {
+    if (TookItBackFrom(*record, taker)) {
+      record->leftToTaker = true;
+      FormatText(outcome, CallSiteOutcomeLength, "left to %s, which takes it back",
+                 DescribeCodeAt(call.target).text);
+      LogCallSite(site, purpose, outcome);
+      return;
+    }
+    if (record->takerCount == MostTakersTakenBackFrom) {
+      record->leftToTaker = true;
+      FormatText(outcome, CallSiteOutcomeLength, "left to %s, after taking it back from %d others",
+                 DescribeCodeAt(call.target).text, MostTakersTakenBackFrom);
+      LogCallSite(site, purpose, outcome);
+      return;
+    }
   }
   const RedirectOutcome result = RedirectHostCall(site, hook);
   if (result == RedirectOutcome::Redirected && takenByOther) {
-    if (taken) taken->takenBackFrom = call.target;
+    if (record) record->takers[record->takerCount++] = taker;
     FormatText(outcome, CallSiteOutcomeLength, "redirected; it reached %s before",
                DescribeCodeAt(call.target).text);
     LogCallSite(site, purpose, outcome);

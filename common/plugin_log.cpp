@@ -12,9 +12,6 @@ namespace {
 // DllMain opens and closes it; set-up writes to it on a game thread.
 std::atomic<HANDLE> gLog{INVALID_HANDLE_VALUE};
 
-// Longer lines are cut; none of the plug-ins' lines comes near it but for very long paths.
-constexpr int MostLineLength = 1024;
-
 constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 void FormatArguments(char* text, int size, const char* format, va_list arguments) {
@@ -59,10 +56,10 @@ void StopPluginLog() {
 void LogLine(const char* format, ...) {
   const HANDLE log = gLog.load(std::memory_order_relaxed);
   if (log == INVALID_HANDLE_VALUE) return;
-  char line[MostLineLength + 2];
+  char line[MostLogLineLength + 2];
   va_list arguments;
   va_start(arguments, format);
-  FormatArguments(line, MostLineLength + 1, format, arguments);
+  FormatArguments(line, MostLogLineLength + 1, format, arguments);
   va_end(arguments);
   std::size_t length = std::strlen(line);
   line[length++] = '\r';

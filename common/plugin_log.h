@@ -15,6 +15,10 @@ void StartPluginLog(HMODULE module, const char* pluginName);
 // and a FreeLibrary must not leave its log open, locked against a later instance.
 void StopPluginLog();
 
+// Longer lines are cut; none of the plug-ins' lines comes near it but for very long paths in any language,
+// whose letters take up to three bytes each in UTF-8.
+constexpr int MostLogLineLength = 1536;
+
 // Appends one line, formatted as printf does, when there is a log.
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -30,8 +30,8 @@ constexpr char ByteOrderMarkHint[] =
     ", which begins with a UTF-8 byte order mark that Windows' ini routines read as part of its first line; "
     "save it as ANSI, or begin it with a comment line";
 
-// Room for the line that tells the size and its source.
-constexpr int SettingLineLength = 1536;
+// Room for the line that tells the size and its source: as long as the log writes a line.
+constexpr int SettingLineLength = MostLogLineLength;
 
 // What the last read was made of, and what the log last said. DllMain alone reads and writes these,
 // under the loader lock.
@@ -185,17 +185,19 @@ ProfileSetting ReadSetting(const wchar_t* file, FileStamp& stamp, bool& stands) 
 std::atomic<int> ShadowResolution{DefaultResolution};
 
 void LoadShadowSettings() {
-  // Asked through the relative path, as the file is named: after the game changes its working directory,
-  // the file there is the one in force. While the working directory holds none (a game moves into its data
-  // folders while it loads), the file last found stays in force.
-  FileStamp stamp = StampOf(SettingsFile);
+  // The file under the working directory as it is now is the one in force: after the game changes its
+  // working directory, the file there. While the working directory holds none (a game moves into its data
+  // folders while it loads), the file last found stays in force. The path is made full once, so that the
+  // stamp and the read are of one file though a game thread moves the working directory meanwhile.
+  const GameFolderPath inWorkingDirectory = FullGamePath(SettingsFile);
+  FileStamp stamp = StampOf(inWorkingDirectory.text);
   const bool here = !IsMissing(stamp) || gFoundFile.text[0] == L'\0';
   if (!here) stamp = StampOf(gFoundFile.text);
   NoteStampSeen(stamp);
   // Nothing changed: no read, which costs far more than the stamp under the loader lock of every thread
   // start and end.
   if (gReadStands && SameStamp(stamp, gReadStamp)) return;
-  const GameFolderPath file = here ? FullGamePath(SettingsFile) : gFoundFile;
+  const GameFolderPath& file = here ? inWorkingDirectory : gFoundFile;
   bool stands = false;
   const ProfileSetting setting = ReadSetting(file.text, stamp, stands);
   const int resolution = ResolutionOf(setting);

@@ -44,7 +44,8 @@ std::uintptr_t CodeOutsideAnyModule(DWORD protection = PAGE_EXECUTE_READ) {
   void* page = VirtualAlloc(nullptr, 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   EXPECT_NE(page, nullptr);
   if (!page) return 0;
-  *static_cast<std::uint8_t*>(page) = Ret;
+  // A few, as a hooking library makes its trampolines one after another in the memory it allocated.
+  std::memset(page, Ret, 16);
   DWORD previous;
   VirtualProtect(page, 1, protection, &previous);
   return reinterpret_cast<std::uintptr_t>(page);
@@ -407,6 +408,89 @@ TEST(GameBuildWhileRunning, ABuildNotYetRecognisedIsJudgedAgainUntilItIs) {
   EXPECT_EQ(LogBeside(surface, "surface_shader.log"), surfaceLog);
 }
 
+// Rivals that take the first shadow call in turn, each at a thread start of its own: `takers[i]` takes it
+// before the i-th thread starts. Returns the log's lines from before the first take.
+std::vector<std::string> TakeInTurn(HMODULE shadow, const std::vector<std::uintptr_t>& takers) {
+  const std::vector<std::string> before = LogBeside(shadow, "shadow_resolution.log");
+  for (std::uintptr_t taker : takers) {
+    RetargetCall(FirstShadowSite, taker);
+    RunThread();
+  }
+  return before;
+}
+
+// The call left to the last taker for good: more threads, with the taker taking it again, write nothing
+// and add nothing to the log.
+void ExpectLeftToLastTaker(HMODULE shadow, const std::vector<std::uintptr_t>& takers) {
+  EXPECT_EQ(CallTarget(FirstShadowSite), takers.back());
+  const std::vector<std::string> log = LogBeside(shadow, "shadow_resolution.log");
+  CountProtectionChanges(shadow);
+  gProtectionChanges = 0;
+  for (int thread = 0; thread < 10; ++thread)
+    RunThread(TakeFirstShadowCall, reinterpret_cast<LPVOID>(takers.back()));
+  EXPECT_EQ(gProtectionChanges, 0);
+  EXPECT_EQ(CallTarget(FirstShadowSite), takers.back());
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), log);
+}
+
+// A hooking library that makes a new trampoline for each take, in the memory it allocated for them: the
+// same code as far as the plug-in can tell, left to it after one taking back.
+TEST(GameBuildWhileRunning, ARivalThatTakesACallWithANewTrampolineEachTimeIsLeftItAfterOneTakingBack) {
+  EnterScratchFolder();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(shadow, nullptr);
+  const std::uintptr_t trampolines = CodeOutsideAnyModule();
+  ASSERT_NE(trampolines, 0u);
+  const std::vector<std::uintptr_t> takers = {trampolines, trampolines + 1, trampolines + 2};
+  std::vector<std::string> expected = TakeInTurn(shadow, takers);
+  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
+                                  "redirected; it reached code outside any module before"));
+  expected.push_back(
+      CallSiteLine(FirstShadowSite, "shadow raster", "left to code outside any module, which takes it back"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+  ExpectLeftToLastTaker(shadow, takers);
+}
+
+// Two rivals that take the call in turn (one at its thread starts, the other at its thread ends): once one
+// takes it again after the plug-in took it back from both, the call is left to it, and the log stops.
+TEST(GameBuildWhileRunning, TwoRivalsThatTakeACallInTurnHaveItLeftToOneOfThem) {
+  EnterScratchFolder();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(shadow, nullptr);
+  const std::uintptr_t dll = OtherModuleCode();
+  const std::uintptr_t trampoline = CodeOutsideAnyModule();
+  ASSERT_NE(dll, 0u);
+  ASSERT_NE(trampoline, 0u);
+  const std::string dllPath = LogModulePath(ModuleAt(dll));
+  const std::vector<std::uintptr_t> takers = {dll, trampoline, dll};
+  std::vector<std::string> expected = TakeInTurn(shadow, takers);
+  expected.push_back(
+      CallSiteLine(FirstShadowSite, "shadow raster", "redirected; it reached " + dllPath + " before"));
+  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
+                                  "redirected; it reached code outside any module before"));
+  expected.push_back(
+      CallSiteLine(FirstShadowSite, "shadow raster", "left to " + dllPath + ", which takes it back"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+  ExpectLeftToLastTaker(shadow, takers);
+}
+
+// A rival that takes the call each time from memory it allocates anew: the plug-in takes the call back
+// from eight such takers, and leaves it to the ninth, so that the two do not trade it for ever.
+TEST(GameBuildWhileRunning, ACallTakenFromNewMemoryEachTimeIsLeftAfterEightTakingsBack) {
+  EnterScratchFolder();
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(shadow, nullptr);
+  std::vector<std::uintptr_t> takers;
+  for (int take = 0; take < 9; ++take) takers.push_back(CodeOutsideAnyModule());
+  std::vector<std::string> expected = TakeInTurn(shadow, takers);
+  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
+                                  "redirected; it reached code outside any module before"));
+  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
+                                  "left to code outside any module, after taking it back from 8 others"));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
+  ExpectLeftToLastTaker(shadow, takers);
+}
+
 // Windows (or a security product) may refuse to make a code page writable: a call another plug-in took is
 // then left to it, and the log says so rather than that the call was taken back.
 BOOL WINAPI RefusingVirtualProtect(LPVOID, SIZE_T, DWORD, PDWORD) {
@@ -562,10 +646,13 @@ class CopiesOfAPlugin : public testing::TestWithParam<CopiedPlugin> {
   void SetUp() override { EnterScratchFolder(); }
 };
 
-// Between thread starts and ends, code outside any module takes the calls, new code each time: the first
-// copy takes each back, the second writes nothing and says nothing more.
+// Between thread starts and ends, something puts the game's own calls back (a plug-in unhooking itself, a
+// copy protection restoring the code it checks): the first copy takes each back, the second writes nothing
+// and says nothing more.
 TEST_P(CopiesOfAPlugin, OnlyTheFirstCopyActsAndTheSecondNamesIt) {
   const CopiedPlugin& plugin = GetParam();
+  std::vector<std::uintptr_t> gameTargets;
+  for (std::uintptr_t site : plugin.sites) gameTargets.push_back(CallTarget(site));
   HMODULE first = LoadFreshInstance(plugin.fileName);
   ASSERT_NE(first, nullptr);
   const GameCodeSnapshot before = SnapshotGameCode();
@@ -576,8 +663,7 @@ TEST_P(CopiesOfAPlugin, OnlyTheFirstCopyActsAndTheSecondNamesIt) {
   gProtectionChanges = 0;
 
   for (int thread = 0; thread < 20; ++thread) {
-    const std::uintptr_t taker = CodeOutsideAnyModule();
-    for (std::uintptr_t site : plugin.sites) RetargetCall(site, taker);
+    for (std::size_t i = 0; i < plugin.sites.size(); ++i) RetargetCall(plugin.sites[i], gameTargets[i]);
     RunThread();
     for (std::uintptr_t site : plugin.sites)
       EXPECT_TRUE(ModuleContains(first, CallTarget(site))) << "site " << LogAddress(site);

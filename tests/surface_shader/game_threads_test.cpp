@@ -1,7 +1,7 @@
 // Both plug-ins in a game whose threads keep running the code around the call sites while other threads
-// start and end: every start and end runs both DllMains, which write those sites again when another plug-in
-// took them meanwhile, and a page that lost its execute permission for that moment would crash the thread
-// running there.
+// start and end: every start and end runs both DllMains, which write those sites again when something put
+// the game's own calls back meanwhile, and a page that lost its execute permission for that moment would
+// crash the thread running there.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,7 +18,6 @@
 #include "scratch_folder.h"
 #include "stand_in_host.h"
 #include "surface_plugin_fixture.h"
-#include "x86_code.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ constexpr std::uint32_t RasterAnswer(std::uint32_t width, std::uint32_t height) 
 constexpr std::uint32_t PipelineInstalled = 0x5E7C0DE5;
 
 bool IsShadowAnswer(std::uint32_t answer) {
-  if (answer == RasterAnswer(RequestedWidth, RequestedHeight)) return true;  // another plug-in's site
+  if (answer == RasterAnswer(RequestedWidth, RequestedHeight)) return true;  // the game's own call, put back
   for (int size : ShadowSizes) {
     if (answer == RasterAnswer(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size)))
       return true;
@@ -87,58 +86,30 @@ constexpr std::uintptr_t AllSites[] = {HostPipelineSetupCallSite,    HostShadowR
                                        HostShadowRasterCallSites[3], HostShadowRasterCallSites[4]};
 constexpr std::size_t SiteCount = sizeof AllSites / sizeof AllSites[0];
 
-// Another plug-in hooked into the same six calls. It takes a site back by pointing it at a forwarder of its
-// own, which jumps on to the function the site called in the game as loaded; the forwarders lie in
-// executable memory outside the game's image, as another plug-in's code would. Each take leads the sites to
-// forwarders at new addresses, new code each time: the plug-ins leave a call to code that takes it back
-// from them, so only a new taker makes them write the site again at every thread start and end.
-class OtherPlugin {
+// Something else in the game that puts the game's own calls back at all six sites, as a plug-in that
+// unhooks itself or a copy protection that restores the code it checks does: the plug-ins take a call that
+// reaches the game's own function again, so both DllMains write every site at each thread start and end.
+// (A call that another plug-in's code keeps taking back is left to it after one taking back.)
+class GameCallRestorer {
  public:
-  OtherPlugin() {
-    code_ =
-        static_cast<std::uint8_t*>(VirtualAlloc(nullptr, CodeSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!code_) return;
-    for (int take = 0; take < MostTakes; ++take) {
-      for (std::size_t i = 0; i < SiteCount; ++i) WriteJump(Forwarder(take, i), CallTarget(AllSites[i]));
-    }
-    DWORD previous;
-    VirtualProtect(code_, CodeSize, PAGE_EXECUTE_READ, &previous);
-    FlushInstructionCache(GetCurrentProcess(), code_, CodeSize);
-  }
-  ~OtherPlugin() {
-    if (code_) VirtualFree(code_, 0, MEM_RELEASE);
-  }
-  OtherPlugin(const OtherPlugin&) = delete;
-  OtherPlugin& operator=(const OtherPlugin&) = delete;
-
-  bool Ready() const { return code_ != nullptr; }
-
-  // Called by one thread at a time.
-  void TakeBackSites() {
-    const int take = takes_.fetch_add(1, std::memory_order_relaxed) % MostTakes;
-    for (std::size_t i = 0; i < SiteCount; ++i) RetargetCall(AllSites[i], Forwarder(take, i));
+  // Made before the plug-ins load, while the calls are the game's.
+  GameCallRestorer() {
+    for (std::size_t i = 0; i < SiteCount; ++i) gameTargets_[i] = CallTarget(AllSites[i]);
   }
 
-  // A thread of the other plug-in: it takes the sites back after the plug-ins' DllMains ran for its
-  // start, so that they write them again at its end.
-  static DWORD WINAPI TakeBackOnThread(LPVOID plugin) {
-    static_cast<OtherPlugin*>(plugin)->TakeBackSites();
+  void PutGameCallsBack() const {
+    for (std::size_t i = 0; i < SiteCount; ++i) RetargetCall(AllSites[i], gameTargets_[i]);
+  }
+
+  // On a thread of its own: it puts the calls back after the plug-ins' DllMains ran for its start, so that
+  // they write them again at its end.
+  static DWORD WINAPI PutBackOnThread(LPVOID restorer) {
+    static_cast<const GameCallRestorer*>(restorer)->PutGameCallsBack();
     return 0;
   }
 
  private:
-  // Two takes per thread start.
-  static constexpr int MostTakes = 2 * ThreadStarts;
-  static constexpr std::size_t ForwarderSize = 8;
-  static constexpr std::size_t CodeSize = MostTakes * SiteCount * ForwarderSize;
-
-  std::uintptr_t Forwarder(int take, std::size_t index) const {
-    return reinterpret_cast<std::uintptr_t>(code_) +
-           (static_cast<std::size_t>(take) * SiteCount + index) * ForwarderSize;
-  }
-
-  std::uint8_t* code_ = nullptr;
-  std::atomic<int> takes_{0};
+  std::uintptr_t gameTargets_[SiteCount];
 };
 
 // A game thread that keeps executing the calls at all six sites, checking each call's result, until it
@@ -229,8 +200,7 @@ class GameThreadsTest : public testing::Test {
 
 TEST_F(GameThreadsTest, CallSitesKeepRunningWhileThreadsStartAndEnd) {
   const ExecuteFaultCount executeFaults;
-  OtherPlugin other;
-  ASSERT_TRUE(other.Ready());
+  const GameCallRestorer restorer;
   WriteShadowSize(ShadowSizes[0]);
   HMODULE shadow = LoadFreshInstance("shadow_resolution.dll");
   HMODULE surface = LoadFreshInstance("surface_shader.dll");
@@ -243,10 +213,10 @@ TEST_F(GameThreadsTest, CallSitesKeepRunningWhileThreadsStartAndEnd) {
   const long roundsBefore = game.Rounds();
   for (int start = 0; start < ThreadStarts; ++start) {
     WriteShadowSize(ShadowSizes[start % (sizeof ShadowSizes / sizeof ShadowSizes[0])]);
-    // Taken back before the thread starts and again while it runs: both DllMains write at its start and
-    // at its end.
-    other.TakeBackSites();
-    RunThread(OtherPlugin::TakeBackOnThread, &other);
+    // Put back before the thread starts and again while it runs: both DllMains write at its start and at
+    // its end.
+    restorer.PutGameCallsBack();
+    RunThread(GameCallRestorer::PutBackOnThread, const_cast<GameCallRestorer*>(&restorer));
   }
   const long roundsDuring = game.Rounds() - roundsBefore;
   game.Stop();

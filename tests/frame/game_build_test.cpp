@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -408,88 +409,92 @@ TEST(GameBuildWhileRunning, ABuildNotYetRecognisedIsJudgedAgainUntilItIs) {
   EXPECT_EQ(LogBeside(surface, "surface_shader.log"), surfaceLog);
 }
 
-// Rivals that take the first shadow call in turn, each at a thread start of its own: `takers[i]` takes it
-// before the i-th thread starts. Returns the log's lines from before the first take.
-std::vector<std::string> TakeInTurn(HMODULE shadow, const std::vector<std::uintptr_t>& takers) {
-  const std::vector<std::string> before = LogBeside(shadow, "shadow_resolution.log");
+// Rivals that take the first shadow call in turn, each before a thread start of its own; the call is left
+// to the last of them for good, and the log tells what became of it.
+struct RivalsCase {
+  const char* name;
+  std::vector<std::uintptr_t> (*takers)();
+  // The outcomes the log tells after the plug-in loaded, given the takers.
+  std::vector<std::string> (*outcomes)(const std::vector<std::uintptr_t>& takers);
+};
+
+const char* const TakenFromCodeOutsideAnyModule = "redirected; it reached code outside any module before";
+
+const RivalsCase RivalsCases[] = {
+    // A hooking library that makes a new trampoline for each take, in the memory it allocated for them: the
+    // same code as far as the plug-in can tell, left to it after one taking back.
+    {"NewTrampolineInTheSameMemoryEachTime",
+     [] {
+       const std::uintptr_t trampolines = CodeOutsideAnyModule();
+       return std::vector<std::uintptr_t>{trampolines, trampolines + 1, trampolines + 2};
+     },
+     [](const std::vector<std::uintptr_t>&) {
+       return std::vector<std::string>{TakenFromCodeOutsideAnyModule,
+                                       "left to code outside any module, which takes it back"};
+     }},
+    // Two rivals that take the call in turn (one at its thread starts, the other at its thread ends): the
+    // first that takes it again after the plug-in took it back from both has it.
+    {"TwoRivalsInTurn",
+     [] {
+       const std::uintptr_t dll = OtherModuleCode();
+       return std::vector<std::uintptr_t>{dll, CodeOutsideAnyModule(), dll};
+     },
+     [](const std::vector<std::uintptr_t>& takers) {
+       const std::string dll = LogModulePath(ModuleAt(takers[0]));
+       return std::vector<std::string>{"redirected; it reached " + dll + " before",
+                                       TakenFromCodeOutsideAnyModule,
+                                       "left to " + dll + ", which takes it back"};
+     }},
+    // A rival that takes the call each time from memory it allocates anew: taken back from eight such
+    // takers, and left to the ninth.
+    {"NewMemoryEachTime",
+     [] {
+       std::vector<std::uintptr_t> takers;
+       for (int take = 0; take < 9; ++take) takers.push_back(CodeOutsideAnyModule());
+       return takers;
+     },
+     [](const std::vector<std::uintptr_t>&) {
+       return std::vector<std::string>{TakenFromCodeOutsideAnyModule,
+                                       "left to code outside any module, after taking it back from 8 others"};
+     }},
+};
+
+void PrintTo(const RivalsCase& rivals, std::ostream* out) {
+  *out << rivals.name;
+}
+
+class RivalsTest : public testing::TestWithParam<RivalsCase> {
+ protected:
+  void SetUp() override { EnterScratchFolder(); }
+};
+
+TEST_P(RivalsTest, ACallRivalsKeepTakingIsLeftToOneOfThemForGood) {
+  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
+  ASSERT_NE(shadow, nullptr);
+  const std::vector<std::uintptr_t> takers = GetParam().takers();
+  for (std::uintptr_t taker : takers) ASSERT_NE(taker, 0u);
+  std::vector<std::string> expected = LogBeside(shadow, "shadow_resolution.log");
   for (std::uintptr_t taker : takers) {
     RetargetCall(FirstShadowSite, taker);
     RunThread();
   }
-  return before;
-}
-
-// The call left to the last taker for good: more threads, with the taker taking it again, write nothing
-// and add nothing to the log.
-void ExpectLeftToLastTaker(HMODULE shadow, const std::vector<std::uintptr_t>& takers) {
+  for (const std::string& outcome : GetParam().outcomes(takers))
+    expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster", outcome));
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
   EXPECT_EQ(CallTarget(FirstShadowSite), takers.back());
-  const std::vector<std::string> log = LogBeside(shadow, "shadow_resolution.log");
+
+  // More threads, the last taker taking the call again inside each: nothing written, nothing logged.
   CountProtectionChanges(shadow);
   gProtectionChanges = 0;
   for (int thread = 0; thread < 10; ++thread)
     RunThread(TakeFirstShadowCall, reinterpret_cast<LPVOID>(takers.back()));
   EXPECT_EQ(gProtectionChanges, 0);
   EXPECT_EQ(CallTarget(FirstShadowSite), takers.back());
-  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), log);
+  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
 }
 
-// A hooking library that makes a new trampoline for each take, in the memory it allocated for them: the
-// same code as far as the plug-in can tell, left to it after one taking back.
-TEST(GameBuildWhileRunning, ARivalThatTakesACallWithANewTrampolineEachTimeIsLeftItAfterOneTakingBack) {
-  EnterScratchFolder();
-  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
-  ASSERT_NE(shadow, nullptr);
-  const std::uintptr_t trampolines = CodeOutsideAnyModule();
-  ASSERT_NE(trampolines, 0u);
-  const std::vector<std::uintptr_t> takers = {trampolines, trampolines + 1, trampolines + 2};
-  std::vector<std::string> expected = TakeInTurn(shadow, takers);
-  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
-                                  "redirected; it reached code outside any module before"));
-  expected.push_back(
-      CallSiteLine(FirstShadowSite, "shadow raster", "left to code outside any module, which takes it back"));
-  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
-  ExpectLeftToLastTaker(shadow, takers);
-}
-
-// Two rivals that take the call in turn (one at its thread starts, the other at its thread ends): once one
-// takes it again after the plug-in took it back from both, the call is left to it, and the log stops.
-TEST(GameBuildWhileRunning, TwoRivalsThatTakeACallInTurnHaveItLeftToOneOfThem) {
-  EnterScratchFolder();
-  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
-  ASSERT_NE(shadow, nullptr);
-  const std::uintptr_t dll = OtherModuleCode();
-  const std::uintptr_t trampoline = CodeOutsideAnyModule();
-  ASSERT_NE(dll, 0u);
-  ASSERT_NE(trampoline, 0u);
-  const std::string dllPath = LogModulePath(ModuleAt(dll));
-  const std::vector<std::uintptr_t> takers = {dll, trampoline, dll};
-  std::vector<std::string> expected = TakeInTurn(shadow, takers);
-  expected.push_back(
-      CallSiteLine(FirstShadowSite, "shadow raster", "redirected; it reached " + dllPath + " before"));
-  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
-                                  "redirected; it reached code outside any module before"));
-  expected.push_back(
-      CallSiteLine(FirstShadowSite, "shadow raster", "left to " + dllPath + ", which takes it back"));
-  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
-  ExpectLeftToLastTaker(shadow, takers);
-}
-
-// A rival that takes the call each time from memory it allocates anew: the plug-in takes the call back
-// from eight such takers, and leaves it to the ninth, so that the two do not trade it for ever.
-TEST(GameBuildWhileRunning, ACallTakenFromNewMemoryEachTimeIsLeftAfterEightTakingsBack) {
-  EnterScratchFolder();
-  HMODULE shadow = LoadFreshInstance(ShadowPlugin);
-  ASSERT_NE(shadow, nullptr);
-  std::vector<std::uintptr_t> takers;
-  for (int take = 0; take < 9; ++take) takers.push_back(CodeOutsideAnyModule());
-  std::vector<std::string> expected = TakeInTurn(shadow, takers);
-  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
-                                  "redirected; it reached code outside any module before"));
-  expected.push_back(CallSiteLine(FirstShadowSite, "shadow raster",
-                                  "left to code outside any module, after taking it back from 8 others"));
-  EXPECT_EQ(LogBeside(shadow, "shadow_resolution.log"), expected);
-  ExpectLeftToLastTaker(shadow, takers);
-}
+INSTANTIATE_TEST_SUITE_P(Takers, RivalsTest, testing::ValuesIn(RivalsCases),
+                         [](const testing::TestParamInfo<RivalsCase>& test) { return test.param.name; });
 
 // Windows (or a security product) may refuse to make a code page writable: a call another plug-in took is
 // then left to it, and the log says so rather than that the call was taken back.

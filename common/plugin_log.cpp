@@ -82,10 +82,14 @@ Utf8Text InUtf8(const wchar_t* text) {
   return utf8;
 }
 
-Utf8Text ModulePathInUtf8(HMODULE module) {
-  wchar_t path[MAX_PATH];
+void ModulePath(HMODULE module, wchar_t (&path)[MAX_PATH]) {
   if (GetModuleFileNameW(module, path, MAX_PATH) == 0) path[0] = L'\0';
   // Windows XP leaves a path it had to cut unterminated.
   path[MAX_PATH - 1] = L'\0';
+}
+
+Utf8Text ModulePathInUtf8(HMODULE module) {
+  wchar_t path[MAX_PATH];
+  ModulePath(module, path);
   return InUtf8(path);
 }

@@ -35,4 +35,6 @@ Utf8Text InUtf8(const wchar_t* text);
 
 // The full path of a loaded module, so that a player can find the file the log names; empty when Windows
 // gives none. A path longer than MAX_PATH is cut.
+void ModulePath(HMODULE module, wchar_t (&path)[MAX_PATH]);
+// The same in the log's UTF-8.
 Utf8Text ModulePathInUtf8(HMODULE module);

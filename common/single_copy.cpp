@@ -17,10 +17,8 @@ wchar_t gNamedOwner[MAX_PATH];  // the other copy the log named last
 }  // namespace
 
 void OpenCopyClaim(HMODULE module, const char* pluginName) {
-  // A longer path is cut, and Windows XP leaves it unterminated.
-  if (GetModuleFileNameW(module, gOwnPath, MAX_PATH) == 0)
-    lstrcpynW(gOwnPath, L"a copy whose path Windows did not give", MAX_PATH);
-  gOwnPath[MAX_PATH - 1] = L'\0';
+  ModulePath(module, gOwnPath);
+  if (gOwnPath[0] == L'\0') lstrcpynW(gOwnPath, L"a copy whose path Windows did not give", MAX_PATH);
   wchar_t name[CopyClaimNameLength];
   FormatCopyClaimName(name, pluginName, GetCurrentProcessId());
   // Made zeroed by the first copy, found as it is by the others.
